@@ -1,0 +1,53 @@
+#ifndef L9STATIC_ANALYSIS_ANALYSIS_RECORDS_H_
+#define L9STATIC_ANALYSIS_ANALYSIS_RECORDS_H_
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+// S/N ratio in dB of experiments 1 to 9 (index 0 unused).
+using SnRatios = std::array<float, 10>;
+
+// Factor slots 1 to 4 are L9 columns 1 to 4; levels 1 to 3. Level 0 of
+// MEANFACT holds OVMEAN once the analysis of variance has run, so level 0
+// stands for a factor without effect in every later use.
+struct FactorEffects {
+  std::array<std::array<float, 4>, 5> MEANFACT{};
+  std::array<float, 5> NREP = {0, 3, 3, 3, 3};
+  std::array<float, 5> DOF = {0, 2, 2, 2, 2};
+};
+
+struct AnovaResult {
+  std::array<float, 5> SUMSQ{};
+  std::array<float, 5> MEANSQ{};
+  std::array<int16_t, 5> PCTEFFECT{};
+  std::array<bool, 5> POOLED{};
+  std::array<int16_t, 5> FRATIO{};
+  std::array<float, 5> SEMEAN{};
+  std::array<int16_t, 5> OPTLEVEL{};
+  // "*" at the optimum level, one blank at the others; [factor][level].
+  std::array<std::array<std::string, 4>, 5> STARMARK{};
+
+  float MAXFACT = 0;
+  float MINFACT = 0;
+  float OVMEAN = 0;
+  float TOTSUMSQ = 0;
+  float TOTFACTSQ = 0;
+  float ERRSQ = 0;  // kept with its sign; every use takes |ERRSQ|
+  int16_t DOFUSED = 0;
+  int16_t DOFERR = 0;
+  float MEANSQERR = 0;
+  float ERRRATIO = 0;
+
+  float POOLERRSQ = 0;
+  bool POOLDONE = false;
+  int16_t NUNPOOLED = 0;
+
+  float OPTSN = 0;
+  float NEFF = 0;
+  float PREDERR = 0;
+  float PREDERRRATIO = 0;
+  std::string OPTLEVELTEXT;  // "A2 B1 C3 D0"
+};
+
+#endif  // L9STATIC_ANALYSIS_ANALYSIS_RECORDS_H_

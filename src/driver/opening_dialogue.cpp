@@ -1,0 +1,115 @@
+#include "driver/opening_dialogue.h"
+
+#include "driver/questions.h"
+#include "report/console_channel.h"
+#include "report/text_width.h"
+
+namespace {
+
+constexpr char kDefaultParameterFile[] = "SPLD4.PAR";
+
+void line(ConsoleChannel& screen, const std::string& text) {
+  screen.writeText(text);
+  screen.endLine();
+}
+
+bool endsWith(const std::string& text, const std::string& tail) {
+  return text.size() >= tail.size() &&
+         text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+}  // namespace
+
+void printBanner(ConsoleChannel& screen, const std::string& todayText) {
+  line(screen, "  STATIC PROBLEMS using L9 ORTHOGONAL ARRAY");
+  line(screen, "  =========================================");
+  screen.endLine();
+  screen.writeText(
+      "  THIS IS VERSION /QM5TRP7/ - RELEASE  JUN 1997  TODAY (mm/day/year) ");
+  screen.writeText(todayText);
+  screen.endLine();
+  line(screen, " ");
+  screen.endLine();
+}
+
+bool askSeeMode(ConsoleChannel& screen) {
+  line(screen, " DO YOU WISH TO 'see' THE .PAR AND .DAT FILES?");
+  for (;;) {
+    line(screen, " TYPE 'YES' OR 'NO'  { <ENTER> IS DEFAULT ='NO' }");
+    std::string answer = askText(screen);
+    if (answer.empty() || answer == "NO" || answer == "no") return false;
+    if (answer == "YES" || answer == "yes") return true;
+  }
+}
+
+int16_t askPlotMode(ConsoleChannel& screen) {
+  line(screen, "  WITH          OR     WITHOUT GRAPHICAL OUTPUT?");
+  line(screen, "  1             OR   <CR> OR <ENTER> OR (DEFAULT) 0     ");
+  int16_t answer = askInteger(screen);
+  return answer == 1 ? int16_t{2} : answer;
+}
+
+std::optional<std::string> baseNameFor(const std::string& answer) {
+  std::string name = answer.empty() ? kDefaultParameterFile : answer;
+  if (endsWith(name, ".PAR")) {
+    if (textWidth(name) > 11) return std::nullopt;
+    return name.substr(0, name.size() - 4);
+  }
+  return leftChars(name, 7);
+}
+
+std::string askParameterFileName(ConsoleChannel& screen) {
+  for (;;) {
+    line(screen, "  TYPE THE FILENAME.EXT  WHICH CONTAINS PARAMETER DATA");
+    line(screen, "  <CR> TO READ FROM THE DEFAULT FILE 'SPLD4.PAR' ");
+    std::string answer = askText(screen);
+    // The base name is the stem of every report file: it must not lead
+    // out of the current directory.
+    if (answer.find('/') != std::string::npos) {
+      line(screen, " ONLY A FILE IN THE CURRENT DIRECTORY, WITHOUT '/', "
+                   "IS ALLOWED ");
+      continue;
+    }
+    std::optional<std::string> baseName = baseNameFor(answer);
+    if (baseName) return *baseName;
+    line(screen, " FILENAME TOO LONG, ONLY ???????.PAR ALLOWED ");
+  }
+}
+
+std::string dataFileNameFor(const std::string& answer,
+                            const std::string& baseName) {
+  std::string name = answer.empty() ? baseName + ".DAT" : answer;
+  if (!endsWith(name, ".DAT")) name += ".DAT";
+  return name;
+}
+
+std::string askDataFileName(ConsoleChannel& screen,
+                            const std::string& baseName) {
+  screen.writeText("  TYPE THE FILENAME.EXT  WHICH CONTAINS MEASURED ");
+  screen.writeText(" DATA");
+  screen.endLine();
+  screen.writeText("  <CR> TO READ FROM THE DEFAULT FILE '");
+  screen.writeText(baseName);
+  screen.writeText(".DAT");
+  screen.writeText("'");
+  screen.endLine();
+  return dataFileNameFor(askText(screen), baseName);
+}
+
+SnType askSnType(ConsoleChannel& screen, const std::string& experimentTitle) {
+  line(screen, experimentTitle);
+  screen.endLine();
+  line(screen, " REQUEST FROM USER HIS CHOICE OF SNRATIO");
+  for (;;) {
+    line(screen,
+         " (1) SMALLER-THE-BETTER  (2) LARGER-THE-BETTER (3) NOMINAL-THE-BEST ");
+    line(screen,
+         "     TYPE --> 1 (DEFAULT)    TYPE --> 2            TYPE --> 3           ");
+    screen.endLine();
+    line(screen, " (4) MEAN OR AVEARGE  ");
+    line(screen, "     TYPE --> 4");
+    std::optional<int16_t> answer = askIntegerOrEmpty(screen);
+    if (!answer) return 1;
+    if (*answer >= 1 && *answer <= 5) return *answer;
+  }
+}

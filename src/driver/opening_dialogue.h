@@ -1,0 +1,41 @@
+#ifndef L9STATIC_DRIVER_OPENING_DIALOGUE_H_
+#define L9STATIC_DRIVER_OPENING_DIALOGUE_H_
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "driver/run_options.h"
+
+class ConsoleChannel;
+
+// The banner with todayText (mm-dd-yy).
+void printBanner(ConsoleChannel& screen, const std::string& todayText);
+
+// Question 1: echo the input files? Only "YES"/"yes" and "NO"/"no" (or the
+// empty answer, no) are accepted.
+bool askSeeMode(ConsoleChannel& screen);
+
+// Question 2: the plot. 1 gives 2; every other answer is kept as typed.
+int16_t askPlotMode(ConsoleChannel& screen);
+
+// The base name for a parameter file answer (the empty answer stands for
+// SPLD4.PAR); nothing when a name with ".PAR" is longer than 11 characters.
+std::optional<std::string> baseNameFor(const std::string& answer);
+
+// Question 3: the parameter file name, asked until the answer gives a base
+// name. Returns baseName.
+std::string askParameterFileName(ConsoleChannel& screen);
+
+// The data file name for an answer: the empty answer stands for baseName and
+// ".DAT"; ".DAT" is appended unless the name ends with it.
+std::string dataFileNameFor(const std::string& answer,
+                            const std::string& baseName);
+
+std::string askDataFileName(ConsoleChannel& screen,
+                            const std::string& baseName);
+
+// The experiment title, then the S/N menu until an answer from 1 to 5.
+SnType askSnType(ConsoleChannel& screen, const std::string& experimentTitle);
+
+#endif  // L9STATIC_DRIVER_OPENING_DIALOGUE_H_

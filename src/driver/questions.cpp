@@ -1,0 +1,135 @@
+#include "driver/questions.h"
+
+#include <cmath>
+
+#include "driver/run_stopped.h"
+#include "report/console_channel.h"
+#include "report/number_syntax.h"
+
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string trimmed(const std::string& text) {
+  size_t first = 0;
+  while (first < text.size() && isBlank(text[first])) ++first;
+  size_t last = text.size();
+  while (last > first && isBlank(text[last - 1])) --last;
+  return text.substr(first, last - first);
+}
+
+std::string readAnswerLine(ConsoleChannel& screen) {
+  if (screen.column() != 0) screen.endLine();
+  screen.writeText("? ");
+  std::optional<std::string> line = screen.readLine();
+  if (!line)
+    failRun(" NO MORE INPUT: THE QUESTION WAS NOT ANSWERED",
+            "l9static: the input ended while a question waited for its "
+            "answer");
+  return *line;
+}
+
+void refuse(ConsoleChannel& screen) {
+  screen.writeText("Redo from start");
+  screen.endLine();
+}
+
+}  // namespace
+
+std::vector<std::string> answerItems(const std::string& line) {
+  std::vector<std::string> items;
+  size_t at = 0;
+  for (;;) {
+    while (at < line.size() && isBlank(line[at])) ++at;
+    std::string item;
+    if (at < line.size() && line[at] == '"') {
+      size_t close = line.find('"', at + 1);
+      if (close == std::string::npos) {
+        item = line.substr(at + 1);
+        at = line.size();
+      } else {
+        item = line.substr(at + 1, close - at - 1);
+        at = close + 1;
+      }
+      // Only blanks may stand between the closing quote and the comma.
+      while (at < line.size() && isBlank(line[at])) ++at;
+      if (at < line.size() && line[at] != ',') {
+        items.push_back(item);
+        items.push_back(line.substr(at));
+        return items;
+      }
+    } else {
+      size_t comma = line.find(',', at);
+      size_t end = comma == std::string::npos ? line.size() : comma;
+      item = trimmed(line.substr(at, end - at));
+      at = end;
+    }
+    items.push_back(item);
+    if (at >= line.size()) return items;
+    ++at;  // the comma
+    size_t rest = at;
+    while (rest < line.size() && isBlank(line[rest])) ++rest;
+    if (rest >= line.size()) return items;
+  }
+}
+
+std::optional<int16_t> integerAnswer(const std::string& item) {
+  if (item.empty()) return int16_t{0};
+  std::optional<NumberScan> number = scanNumber(item);
+  if (!number || number->length != item.size()) return std::nullopt;
+  double whole = std::nearbyint(number->value);
+  if (!(whole >= -32768.0 && whole <= 32767.0)) return std::nullopt;
+  return static_cast<int16_t>(whole);
+}
+
+std::string askText(ConsoleChannel& screen) {
+  for (;;) {
+    std::vector<std::string> items = answerItems(readAnswerLine(screen));
+    if (items.size() == 1) return items[0];
+    refuse(screen);
+  }
+}
+
+std::optional<int16_t> askIntegerOrEmpty(ConsoleChannel& screen) {
+  for (;;) {
+    std::vector<std::string> items = answerItems(readAnswerLine(screen));
+    if (items.size() == 1) {
+      if (items[0].empty()) return std::nullopt;
+      std::optional<int16_t> value = integerAnswer(items[0]);
+      if (value) return *value;
+    }
+    refuse(screen);
+  }
+}
+
+int16_t askInteger(ConsoleChannel& screen) {
+  return askIntegerOrEmpty(screen).value_or(int16_t{0});
+}
+
+std::vector<int16_t> askIntegers(ConsoleChannel& screen, int count,
+                                 const IntegersCheck& check) {
+  for (;;) {
+    std::string line = readAnswerLine(screen);
+    std::vector<std::string> items = answerItems(line);
+    bool accepted = !trimmed(line).empty() &&
+                    items.size() == static_cast<size_t>(count);
+    std::vector<int16_t> values;
+    for (size_t i = 0; accepted && i < items.size(); ++i) {
+      std::optional<int16_t> value = integerAnswer(items[i]);
+      if (value)
+        values.push_back(*value);
+      else
+        accepted = false;
+    }
+    if (accepted && check) {
+      std::optional<std::string> refusal = check(values);
+      if (refusal) {
+        screen.writeText(*refusal);
+        screen.endLine();
+        accepted = false;
+      }
+    }
+    if (accepted) return values;
+    refuse(screen);
+  }
+}

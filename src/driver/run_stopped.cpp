@@ -1,0 +1,9 @@
+#include "driver/run_stopped.h"
+
+void stopRun(std::vector<std::string> lines) {
+  throw RunStopped{kExitStopped, std::move(lines), ""};
+}
+
+void failRun(std::string consoleLine, std::string detail) {
+  throw RunStopped{kExitFailed, {std::move(consoleLine)}, std::move(detail)};
+}

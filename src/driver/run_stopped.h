@@ -1,0 +1,30 @@
+#ifndef L9STATIC_DRIVER_RUN_STOPPED_H_
+#define L9STATIC_DRIVER_RUN_STOPPED_H_
+
+#include <string>
+#include <vector>
+
+// Exit statuses of the program.
+constexpr int kExitDone = 0;     // the closing screen was reached
+constexpr int kExitStopped = 1;  // the program's own checks ended the run
+constexpr int kExitFailed = 2;   // a file or the console input failed
+
+// Ends a run. Thrown below runProgram and caught only there (or by a test):
+// runProgram shows `lines` on the console, each on a line of its own, and
+// `detail` on the error stream, then returns `status`. Report files keep
+// what was written before.
+struct RunStopped {
+  int status = kExitStopped;
+  std::vector<std::string> lines;
+  std::string detail;
+};
+
+// The program's own stop: prints each text on a console line of its own and
+// ends the run at once.
+[[noreturn]] void stopRun(std::vector<std::string> lines);
+
+// A file or input failure: the console line (for example "File not found"),
+// and one line on the error stream naming the file and the reason.
+[[noreturn]] void failRun(std::string consoleLine, std::string detail);
+
+#endif  // L9STATIC_DRIVER_RUN_STOPPED_H_

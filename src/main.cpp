@@ -1,0 +1,60 @@
+#include <cstdio>
+#include <cstring>
+
+#include "driver/run_program.h"
+#include "driver/run_stopped.h"
+#include "platform/disk_file_system.h"
+#include "platform/platform.h"
+#include "platform/posix_console.h"
+#include "platform/split_mix64.h"
+#include "platform/system_clock.h"
+
+namespace {
+
+const char kUsage[] =
+    "Usage: l9static [--help | --version]\n"
+    "\n"
+    "Analyses a Taguchi-method experiment on a static problem run with an L9\n"
+    "orthogonal array: S/N ratios, factor-level averages, analysis of\n"
+    "variance with an additivity check, pooling of weak factors, the optimum\n"
+    "levels with the predicted S/N ratio, and a what-if evaluation of\n"
+    "nominal, optimum and new settings.\n"
+    "\n"
+    "The program asks its questions on the terminal and works in the current\n"
+    "directory. It reads the parameter file (NAME.PAR, default SPLD4.PAR) and\n"
+    "the data file (default NAME.DAT), and writes the report files NAME1.OUT\n"
+    "to NAME9.OUT and USERNAME.OUT, overwriting earlier ones.\n"
+    "\n"
+    "Answers may come from a pipe or a file: pauses then take no time, and a\n"
+    "wait for a key uses up a blank line when there is one.\n"
+    "\n"
+    "Environment:\n"
+    "  SOURCE_DATE_EPOCH  seconds since 1970; freezes the clock at that\n"
+    "                     instant (UTC), so that two runs write the same\n"
+    "                     report files\n"
+    "\n"
+    "Exit status: 0 finished, 1 stopped by a check of the input or the\n"
+    "analysis, 2 a file or the console input failed.\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 1) {
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+      std::fputs(kUsage, stdout);
+      return kExitDone;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+      std::printf("l9static %s\n", L9STATIC_VERSION);
+      return kExitDone;
+    }
+    std::fputs(kUsage, stderr);
+    return kExitFailed;
+  }
+  PosixConsole console;
+  DiskFileSystem files;
+  SystemClock clock = SystemClock::fromEnvironment();
+  SplitMix64 random;
+  Platform platform{console, files, clock, random};
+  return runProgram(platform);
+}

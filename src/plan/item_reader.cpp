@@ -1,0 +1,119 @@
+#include "plan/item_reader.h"
+
+#include "driver/run_stopped.h"
+#include "platform/file_system.h"
+#include "report/number_syntax.h"
+
+namespace {
+
+constexpr int kCtrlZ = 0x1A;
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+}  // namespace
+
+int ItemReader::nextByte() {
+  if (pending_ != -2) {
+    int c = pending_;
+    pending_ = -2;
+    return c;
+  }
+  if (ended_) return -1;
+  int c = file_.get();
+  if (c < 0 || c == kCtrlZ) {
+    ended_ = true;
+    return -1;
+  }
+  return c;
+}
+
+bool ItemReader::loadLine() {
+  line_.clear();
+  at_ = 0;
+  int c = nextByte();
+  if (c < 0) return false;
+  while (c >= 0 && c != '\n' && c != '\r') {
+    line_ += static_cast<char>(c);
+    c = nextByte();
+  }
+  if (c == '\r') {
+    int after = nextByte();
+    if (after != '\n' && after >= 0) pending_ = after;
+  }
+  haveLine_ = true;
+  return true;
+}
+
+void ItemReader::needLine() {
+  if (!haveLine_ && !loadLine()) failRun("Input past end of file", "");
+}
+
+bool ItemReader::atEnd() {
+  if (haveLine_) return false;
+  return !loadLine();
+}
+
+void ItemReader::skipBlanks() {
+  while (at_ < line_.size() && isBlank(line_[at_])) ++at_;
+}
+
+void ItemReader::finishItem() {
+  skipBlanks();
+  if (at_ >= line_.size())
+    haveLine_ = false;
+  else if (line_[at_] == ',')
+    ++at_;
+}
+
+std::string ItemReader::readText() {
+  needLine();
+  skipBlanks();
+  if (at_ >= line_.size()) {
+    haveLine_ = false;
+    return "";
+  }
+  std::string text;
+  if (line_[at_] == '"') {
+    size_t close = line_.find('"', at_ + 1);
+    if (close == std::string::npos) {
+      text = line_.substr(at_ + 1);
+      at_ = line_.size();
+    } else {
+      text = line_.substr(at_ + 1, close - at_ - 1);
+      at_ = close + 1;
+    }
+    finishItem();
+    return text;
+  }
+  size_t comma = line_.find(',', at_);
+  if (comma == std::string::npos) {
+    text = line_.substr(at_);
+    haveLine_ = false;
+  } else {
+    text = line_.substr(at_, comma - at_);
+    at_ = comma + 1;
+  }
+  while (!text.empty() && isBlank(text.back())) text.pop_back();
+  return text;
+}
+
+float ItemReader::readNumber() {
+  needLine();
+  skipBlanks();
+  if (at_ >= line_.size()) {
+    haveLine_ = false;
+    return 0;
+  }
+  if (line_[at_] == ',') {
+    ++at_;
+    return 0;
+  }
+  size_t end = at_;
+  while (end < line_.size() && !isBlank(line_[end]) && line_[end] != ',')
+    ++end;
+  std::optional<NumberScan> number =
+      scanNumber(std::string_view(line_).substr(at_, end - at_));
+  at_ = end;
+  finishItem();
+  return number ? number->single : 0.0f;
+}

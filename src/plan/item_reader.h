@@ -1,0 +1,53 @@
+#ifndef L9STATIC_PLAN_ITEM_READER_H_
+#define L9STATIC_PLAN_ITEM_READER_H_
+
+#include <string>
+
+class InputFile;
+
+// Reads a file as items, the way the parameter file, the data file and the
+// report files in the table display are read. Items are separated by commas
+// or line ends; blanks before an item are skipped; an empty line is an item
+// of its own (the empty text, or 0 as a number), and so is a line end that
+// directly follows a comma.
+//
+// Line ends may be CR LF, LF or a lone CR; a Ctrl-Z byte ends the file. Only
+// the current line is held in memory.
+//
+// Reading an item when the file has none left ends the run with "Input past
+// end of file".
+class ItemReader {
+ public:
+  explicit ItemReader(InputFile& file) : file_(file) {}
+
+  // A text item: up to the next comma or line end, trailing blanks dropped;
+  // one that starts with a double quote runs to the next double quote (or
+  // the end of the line), and the text between the quotes is the item.
+  std::string readText();
+
+  // A number item: it ends at a blank, a comma or the line end, and its value
+  // is the number that it starts with, 0 when it does not start with one.
+  // A number too large for single precision reads as an infinity.
+  float readNumber();
+
+  // True when the file holds no further item.
+  bool atEnd();
+
+ private:
+  // Makes the next line current; false at the end of the file.
+  bool loadLine();
+  void needLine();
+  void skipBlanks();
+  // After an item: a comma or the line end that follows is taken with it.
+  void finishItem();
+  int nextByte();
+
+  InputFile& file_;
+  std::string line_;
+  size_t at_ = 0;
+  bool haveLine_ = false;
+  bool ended_ = false;
+  int pending_ = -2;  // a byte read ahead after a lone CR; -2 for none
+};
+
+#endif  // L9STATIC_PLAN_ITEM_READER_H_

@@ -1,0 +1,72 @@
+#include "platform/disk_file_system.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+class DiskInputFile : public InputFile {
+ public:
+  explicit DiskInputFile(std::FILE* file) : file_(file) {}
+  ~DiskInputFile() override { std::fclose(file_); }
+  int get() override {
+    int c = std::getc(file_);
+    return c == EOF ? -1 : c;
+  }
+
+ private:
+  std::FILE* file_;
+};
+
+class DiskOutputFile : public OutputFile {
+ public:
+  explicit DiskOutputFile(std::FILE* file) : file_(file) {}
+  ~DiskOutputFile() override {
+    if (file_ != nullptr) std::fclose(file_);
+  }
+  bool write(std::string_view bytes) override {
+    if (file_ == nullptr) return false;
+    return std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size();
+  }
+  bool flush() override { return file_ != nullptr && std::fflush(file_) == 0; }
+  bool close() override {
+    if (file_ == nullptr) return true;
+    bool ok = std::fclose(file_) == 0;
+    file_ = nullptr;
+    return ok;
+  }
+
+ private:
+  std::FILE* file_;
+};
+
+}  // namespace
+
+DiskFileSystem::DiskFileSystem(std::string directory)
+    : directory_(std::move(directory)) {}
+
+std::string DiskFileSystem::pathOf(const std::string& name) const {
+  if (directory_.empty() || (!name.empty() && name[0] == '/')) return name;
+  return directory_ + "/" + name;
+}
+
+std::unique_ptr<InputFile> DiskFileSystem::openForReading(
+    const std::string& name, std::string& reason) {
+  std::FILE* file = std::fopen(pathOf(name).c_str(), "rb");
+  if (file == nullptr) {
+    reason = std::strerror(errno);
+    return nullptr;
+  }
+  return std::make_unique<DiskInputFile>(file);
+}
+
+std::unique_ptr<OutputFile> DiskFileSystem::create(const std::string& name,
+                                                   std::string& reason) {
+  std::FILE* file = std::fopen(pathOf(name).c_str(), "wb");
+  if (file == nullptr) {
+    reason = std::strerror(errno);
+    return nullptr;
+  }
+  return std::make_unique<DiskOutputFile>(file);
+}

@@ -1,0 +1,175 @@
+#include "platform/posix_console.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// What the signal handler puts back. Only async-signal-safe calls use them.
+struct termios savedMode;
+volatile sig_atomic_t haveSavedMode = 0;
+std::atomic<const char*> restoreSequence{nullptr};
+
+void restoreTerminal() {
+  const char* sequence = restoreSequence.load();
+  if (sequence != nullptr) {
+    ssize_t ignored = ::write(STDOUT_FILENO, sequence, std::strlen(sequence));
+    (void)ignored;
+  }
+  if (haveSavedMode) tcsetattr(STDIN_FILENO, TCSANOW, &savedMode);
+}
+
+void onFatalSignal(int sig) {
+  restoreTerminal();
+  signal(sig, SIG_DFL);
+  raise(sig);
+}
+
+// Key mode: one key at a time, no echo, signals kept (Ctrl-C must still end
+// the program, so cfmakeraw is not used).
+bool enterKeyMode() {
+  if (!haveSavedMode) return false;
+  struct termios mode = savedMode;
+  mode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  mode.c_cc[VMIN] = 1;
+  mode.c_cc[VTIME] = 0;
+  return tcsetattr(STDIN_FILENO, TCSANOW, &mode) == 0;
+}
+
+void leaveKeyMode() {
+  if (haveSavedMode) tcsetattr(STDIN_FILENO, TCSANOW, &savedMode);
+}
+
+bool blankLine(const std::string& line) {
+  for (char c : line)
+    if (c != ' ' && c != '\t' && c != '\r') return false;
+  return true;
+}
+
+}  // namespace
+
+PosixConsole::PosixConsole() {
+  inputIsTerminal_ = isatty(STDIN_FILENO) == 1;
+  outputIsTerminal_ = isatty(STDOUT_FILENO) == 1;
+  if (inputIsTerminal_ && tcgetattr(STDIN_FILENO, &savedMode) == 0)
+    haveSavedMode = 1;
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    struct sigaction action {};
+    action.sa_handler = onFatalSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(sig, &action, nullptr);
+  }
+}
+
+PosixConsole::~PosixConsole() {
+  std::fflush(stdout);
+  restoreTerminal();
+  restoreSequence.store(nullptr);
+}
+
+void PosixConsole::setRestoreSequence(const char* sequence) {
+  restoreSequence.store(sequence != nullptr && *sequence != '\0' ? sequence
+                                                                 : nullptr);
+}
+
+void PosixConsole::write(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
+void PosixConsole::writeError(std::string_view line) {
+  std::fflush(stdout);
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fputc('\n', stderr);
+  std::fflush(stderr);
+}
+
+void PosixConsole::clearScreen() {
+  if (outputIsTerminal_) write("\x1b[H\x1b[2J");
+}
+
+bool PosixConsole::fillBuffer() {
+  if (inputEnded_) return false;
+  char chunk[4096];
+  for (;;) {
+    ssize_t n = ::read(STDIN_FILENO, chunk, sizeof chunk);
+    if (n > 0) {
+      buffer_.append(chunk, static_cast<size_t>(n));
+      return true;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    inputEnded_ = true;
+    return false;
+  }
+}
+
+bool PosixConsole::lineInBuffer() const {
+  return buffer_.find('\n') != std::string::npos;
+}
+
+std::optional<std::string> PosixConsole::readLine() {
+  std::fflush(stdout);
+  while (!lineInBuffer() && fillBuffer()) {
+  }
+  if (buffer_.empty() && inputEnded_) return std::nullopt;
+  size_t end = buffer_.find('\n');
+  std::string line;
+  if (end == std::string::npos) {
+    line.swap(buffer_);
+  } else {
+    line = buffer_.substr(0, end);
+    buffer_.erase(0, end + 1);
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (!inputIsTerminal_) {
+    write(line);
+    write("\n");
+  }
+  return line;
+}
+
+void PosixConsole::takeKey(int timeoutMilliseconds) {
+  std::fflush(stdout);
+  if (!enterKeyMode()) return;
+  struct pollfd input {};
+  input.fd = STDIN_FILENO;
+  input.events = POLLIN;
+  int ready;
+  do {
+    ready = poll(&input, 1, timeoutMilliseconds);
+  } while (ready < 0 && errno == EINTR);
+  if (ready > 0) {
+    // One key may send several bytes (an arrow key, say): take them all.
+    char key[32];
+    ssize_t ignored = ::read(STDIN_FILENO, key, sizeof key);
+    (void)ignored;
+  }
+  leaveKeyMode();
+}
+
+void PosixConsole::pause(int seconds) {
+  if (!inputIsTerminal_ || seconds <= 0) return;
+  takeKey(seconds * 1000);
+}
+
+void PosixConsole::waitForKey() {
+  if (inputIsTerminal_) {
+    takeKey(-1);
+    return;
+  }
+  std::fflush(stdout);
+  while (!lineInBuffer() && fillBuffer()) {
+  }
+  if (buffer_.empty()) return;
+  size_t end = buffer_.find('\n');
+  std::string line = buffer_.substr(0, end);
+  if (!blankLine(line)) return;
+  buffer_.erase(0, end == std::string::npos ? buffer_.size() : end + 1);
+}

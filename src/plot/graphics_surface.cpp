@@ -1,0 +1,1 @@
+#include "plot/graphics_surface.h"

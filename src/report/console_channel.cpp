@@ -1,0 +1,45 @@
+#include "report/console_channel.h"
+
+#include "platform/console.h"
+#include "report/text_width.h"
+
+void ConsoleChannel::clearScreen() {
+  console_.clearScreen();
+  column_ = 0;
+}
+
+void ConsoleChannel::pause(int seconds) { console_.pause(seconds); }
+
+void ConsoleChannel::waitForKey() { console_.waitForKey(); }
+
+std::optional<std::string> ConsoleChannel::readLine() {
+  std::optional<std::string> line = console_.readLine();
+  column_ = 0;
+  return line;
+}
+
+void ConsoleChannel::beginItem(int width) {
+  if (column_ > 0 && column_ + width > kWidth) endLine();
+}
+
+void ConsoleChannel::put(std::string_view text) {
+  size_t start = 0;
+  size_t at = 0;
+  while (at < text.size()) {
+    if (column_ == kWidth) {
+      emit(text.substr(start, at - start));
+      emit("\n");
+      column_ = 0;
+      start = at;
+    }
+    at += charLength(text, at);
+    ++column_;
+  }
+  emit(text.substr(start));
+}
+
+void ConsoleChannel::emit(std::string_view bytes) {
+  if (!bytes.empty()) console_.write(bytes);
+}
+
+void ConsoleChannel::emitLineEnd() { console_.write("\n"); }

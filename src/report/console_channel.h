@@ -1,0 +1,40 @@
+#ifndef L9STATIC_REPORT_CONSOLE_CHANNEL_H_
+#define L9STATIC_REPORT_CONSOLE_CHANNEL_H_
+
+#include <optional>
+#include <string>
+
+#include "report/channel.h"
+
+class Console;
+
+// The screen as a channel: 80 columns wide. An item that does not fit in
+// the rest of the line starts a new line (unless the line is still empty),
+// and a line that runs past column 80 goes on on the next screen line, as an
+// 80-column screen shows it. Lines end with a plain line feed.
+class ConsoleChannel : public ReportChannel {
+ public:
+  static constexpr int kWidth = 80;
+
+  explicit ConsoleChannel(Console& console) : console_(console) {}
+
+  Console& console() { return console_; }
+  void clearScreen();
+  void pause(int seconds);
+  void waitForKey();
+  // One answer line; the cursor stands at the start of the next line after
+  // it. Nothing once the input is over.
+  std::optional<std::string> readLine();
+
+ protected:
+  void beginItem(int width) override;
+  void put(std::string_view text) override;
+  bool zonesWrap() const override { return true; }
+  void emit(std::string_view bytes) override;
+  void emitLineEnd() override;
+
+ private:
+  Console& console_;
+};
+
+#endif  // L9STATIC_REPORT_CONSOLE_CHANNEL_H_

@@ -1,0 +1,236 @@
+#include "report/number_forms.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// |x| = digits x 10^exponent, digits without leading or trailing zeros.
+struct Decimal {
+  bool negative = false;
+  std::string digits;
+  int exponent = 0;
+};
+
+// The first `count` significant digits of the exact decimal value of x,
+// rounded with a half going away from zero. x is finite and not zero.
+Decimal roundSignificant(double x, int count) {
+  // glibc prints the exact decimal expansion; 41 digits are far more than
+  // the rounding needs to see.
+  char text[80];
+  std::snprintf(text, sizeof text, "%.40e", std::fabs(x));
+  std::string all;
+  all += text[0];
+  const char* at = text + 2;
+  while (*at != 'e') all += *at++;
+  int exponent10 = std::atoi(at + 1);
+
+  std::string kept = all.substr(0, static_cast<size_t>(count));
+  if (all[static_cast<size_t>(count)] >= '5') {
+    int i = count - 1;
+    while (i >= 0 && kept[static_cast<size_t>(i)] == '9')
+      kept[static_cast<size_t>(i--)] = '0';
+    if (i >= 0) {
+      ++kept[static_cast<size_t>(i)];
+    } else {
+      kept.insert(kept.begin(), '1');
+      kept.pop_back();
+      ++exponent10;
+    }
+  }
+  Decimal result;
+  result.negative = x < 0;
+  result.exponent = exponent10 - count + 1;
+  while (kept.size() > 1 && kept.back() == '0') {
+    kept.pop_back();
+    ++result.exponent;
+  }
+  result.digits = kept;
+  return result;
+}
+
+std::string plainFromDecimal(const Decimal& d, int bound, char letter) {
+  std::string text = d.negative ? "-" : " ";
+  const int n = static_cast<int>(d.digits.size());
+  const int k = n + d.exponent;
+  if (d.exponent >= -bound && k <= bound) {
+    if (k <= 0) {
+      text += '.';
+      text.append(static_cast<size_t>(-k), '0');
+      text += d.digits;
+    } else if (k < n) {
+      text += d.digits.substr(0, static_cast<size_t>(k));
+      text += '.';
+      text += d.digits.substr(static_cast<size_t>(k));
+    } else {
+      text += d.digits;
+      text.append(static_cast<size_t>(k - n), '0');
+    }
+    return text;
+  }
+  text += d.digits[0];
+  if (n > 1) {
+    text += '.';
+    text += d.digits.substr(1);
+  }
+  int power = d.exponent + n - 1;
+  text += letter;
+  text += power < 0 ? '-' : '+';
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%02d", std::abs(power));
+  text += digits;
+  return text;
+}
+
+// The decimal that rounding to `places` decimals produced, `whole` being
+// that value times 10^places (a whole number below 2^53): written like a
+// plain form, without a zero before the point and without trailing zeros.
+std::string roundedDecimalText(double whole, int places) {
+  if (whole == 0) return " 0";
+  char digits[40];
+  std::snprintf(digits, sizeof digits, "%.0f", std::fabs(whole));
+  std::string all = digits;
+  if (all.size() <= static_cast<size_t>(places))
+    all.insert(0, static_cast<size_t>(places) + 1 - all.size(), '0');
+  std::string integer = all.substr(0, all.size() - static_cast<size_t>(places));
+  std::string fraction = all.substr(integer.size());
+  while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+  std::string text = whole < 0 ? "-" : " ";
+  if (integer != "0") text += integer;
+  if (!fraction.empty()) text += "." + fraction;
+  return text;
+}
+
+std::string padCut(std::string text, size_t width) {
+  if (text.size() < width) text.append(width - text.size(), ' ');
+  return text.substr(0, width);
+}
+
+bool isExponentForm(const std::string& plain) {
+  return plain.find('E') != std::string::npos;
+}
+
+// Sign place, first significant digit, point, second digit (0 when there is
+// none), "E", the exponent's sign and two digits, from the plain form.
+std::string shortExponentText(float x) {
+  Decimal d = roundSignificant(x, 7);
+  int power = d.exponent + static_cast<int>(d.digits.size()) - 1;
+  std::string text = d.negative ? "-" : " ";
+  text += d.digits[0];
+  text += '.';
+  text += d.digits.size() > 1 ? d.digits[1] : '0';
+  text += power < 0 ? "E-" : "E+";
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%02d", std::abs(power));
+  return text + digits;
+}
+
+}  // namespace
+
+std::string plainNumberText(float x) {
+  if (x == 0) return " 0";
+  if (std::isnan(x)) return " NaN";
+  if (std::isinf(x)) return x < 0 ? "-Inf" : " Inf";
+  return plainFromDecimal(roundSignificant(x, 7), 7, 'E');
+}
+
+std::string plainNumberText(double x) {
+  if (x == 0) return " 0";
+  if (std::isnan(x)) return " NaN";
+  if (std::isinf(x)) return x < 0 ? "-Inf" : " Inf";
+  return plainFromDecimal(roundSignificant(x, 16), 16, 'D');
+}
+
+std::string plainNumberText(int16_t n) {
+  std::string digits = std::to_string(n < 0 ? -static_cast<int>(n) : n);
+  return (n < 0 ? "-" : " ") + digits;
+}
+
+std::string printedNumberText(float x) { return plainNumberText(x) + " "; }
+
+std::string printedNumberText(int16_t n) { return plainNumberText(n) + " "; }
+
+std::string maskForm(std::string_view mask, float x) {
+  const size_t point = mask.find('.');
+  const int before = static_cast<int>(point == std::string_view::npos
+                                          ? mask.size()
+                                          : point);
+  const int places = point == std::string_view::npos
+                         ? 0
+                         : static_cast<int>(mask.size() - point - 1);
+  const size_t width = mask.size();
+  if (!std::isfinite(x)) return std::string(width, '*');
+
+  // The exact decimal expansion, with more digits than the rounding looks at.
+  char text[160];
+  std::snprintf(text, sizeof text, "%.*f", places + 30,
+                std::fabs(static_cast<double>(x)));
+  std::string all = text;
+  const size_t dot = all.find('.');
+  std::string digits = all.substr(0, dot) +
+                       all.substr(dot + 1, static_cast<size_t>(places));
+  if (all[dot + 1 + static_cast<size_t>(places)] >= '5') {
+    int i = static_cast<int>(digits.size()) - 1;
+    while (i >= 0 && digits[static_cast<size_t>(i)] == '9')
+      digits[static_cast<size_t>(i--)] = '0';
+    if (i >= 0)
+      ++digits[static_cast<size_t>(i)];
+    else
+      digits.insert(digits.begin(), '1');
+  }
+  std::string integer =
+      digits.substr(0, digits.size() - static_cast<size_t>(places));
+  std::string fraction = digits.substr(integer.size());
+  size_t firstNonZero = integer.find_first_not_of('0');
+  integer = firstNonZero == std::string::npos ? "" : integer.substr(firstNonZero);
+
+  const bool negative = x < 0;
+  const int needed = (negative ? 1 : 0) + static_cast<int>(integer.size());
+  std::string decimals = places > 0 ? "." + fraction : "";
+  if (needed > before) return "%" + std::string(negative ? "-" : "") +
+                              integer + decimals;
+  if (integer.empty() && needed < before) integer = "0";
+  std::string body = (negative ? "-" : "") + integer + decimals;
+  return std::string(width - body.size(), ' ') + body;
+}
+
+std::string formatRatio8(float x) {
+  if (!std::isfinite(x)) return "******";
+  const float magnitude = std::fabs(x);
+  // Products with 10^6 and 10^4 are exact in double precision.
+  if (magnitude <= 0.1f)
+    return padCut(roundedDecimalText(std::nearbyint(double{x} * 1e6), 6), 6);
+  if (magnitude < 1e5f)
+    return padCut(roundedDecimalText(std::nearbyint(double{x} * 1e4), 4), 6);
+  return shortExponentText(x);
+}
+
+std::string formatValue8(float x) {
+  if (!std::isfinite(x)) return "********";
+  if (x == 0) return "0      ";
+  const float magnitude = std::fabs(x);
+  if (magnitude > 1.0f) {
+    const double scaled = double{x} * 1e4;
+    if (std::fabs(scaled) < 2147483648.0)
+      return padCut(roundedDecimalText(std::nearbyint(scaled), 4), 8);
+    std::string plain = plainNumberText(x);
+    if (plain.size() <= 8) return padCut(plain, 8);
+    if (isExponentForm(plain))
+      return plain.substr(0, 4) + plain.substr(plain.size() - 4);
+    return plain.substr(0, 8);
+  }
+  if (magnitude > 0.0001f) {
+    // Single precision throughout, so that a typed 0.051 shows as .051.
+    const float scaled = x * 1e6f;
+    const float down = std::floor(scaled);
+    return padCut(plainNumberText(down / 1e6f), 8);
+  }
+  if (magnitude > 0.000001f)
+    return padCut(plainNumberText(double{x} * 1e8), 5) + "E-8";
+  std::string plain = plainNumberText(x);
+  Decimal d = roundSignificant(x, 7);
+  if (isExponentForm(plain) && d.digits.size() >= 2)
+    return plain.substr(0, 4) + plain.substr(plain.size() - 4);
+  return shortExponentText(x);
+}

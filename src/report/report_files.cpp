@@ -1,0 +1,96 @@
+#include "report/report_files.h"
+
+#include <cassert>
+
+#include "driver/run_stopped.h"
+#include "platform/file_system.h"
+
+namespace {
+
+[[noreturn]] void failWrite(const std::string& name, const std::string& why) {
+  failRun(" CANNOT WRITE THE FILE " + name,
+          "l9static: cannot write " + name + ": " + why);
+}
+
+std::unique_ptr<OutputFile> createOrFail(FileSystem& files,
+                                         const std::string& name) {
+  std::string reason;
+  std::unique_ptr<OutputFile> file = files.create(name, reason);
+  if (!file) failWrite(name, reason);
+  return file;
+}
+
+}  // namespace
+
+FileChannel::FileChannel(std::unique_ptr<OutputFile> file, std::string name)
+    : file_(std::move(file)), name_(std::move(name)) {}
+
+FileChannel::~FileChannel() {
+  // A stop leaves what was written; a line begun and not ended goes too.
+  if (file_) {
+    if (!line_.empty()) file_->write(line_);
+    file_->close();
+  }
+}
+
+void FileChannel::writeOut(std::string_view bytes, bool flush) {
+  if (!file_) failWrite(name_, "the file is closed");
+  if (!file_->write(bytes) || (flush && !file_->flush()))
+    failWrite(name_, "the write failed (is the disk full?)");
+}
+
+void FileChannel::emit(std::string_view bytes) { line_.append(bytes); }
+
+void FileChannel::emitLineEnd() {
+  line_ += "\r\n";
+  std::string line;
+  line.swap(line_);
+  writeOut(line, true);
+}
+
+void FileChannel::close() {
+  if (!file_) return;
+  if (!line_.empty()) {
+    std::string line;
+    line.swap(line_);
+    writeOut(line, true);
+  }
+  bool closed = file_->close();
+  file_.reset();
+  if (!closed) failWrite(name_, "closing the file failed");
+}
+
+std::string ReportFiles::fileName(const std::string& baseName, int n) {
+  return baseName + std::to_string(n) + ".OUT";
+}
+
+void ReportFiles::open(FileSystem& files, const std::string& baseName) {
+  for (int n : {1, 2, 3, 4, 5, 6, 8, 9, 7}) {
+    std::string name = fileName(baseName, n);
+    files_[static_cast<size_t>(n)] =
+        std::make_unique<FileChannel>(createOrFail(files, name), name);
+  }
+}
+
+bool ReportFiles::isOpen(int n) const {
+  return n >= 1 && n <= 9 && files_[static_cast<size_t>(n)] != nullptr;
+}
+
+ReportChannel& ReportFiles::file(int n) {
+  assert(isOpen(n));
+  return *files_[static_cast<size_t>(n)];
+}
+
+void ReportFiles::close(int n) {
+  if (!isOpen(n)) return;
+  files_[static_cast<size_t>(n)]->close();
+  files_[static_cast<size_t>(n)].reset();
+}
+
+void writeOneLineFile(FileSystem& files, const std::string& name,
+                      const std::string& line) {
+  FileChannel file(createOrFail(files, name), name);
+  file.writeText(line);
+  file.endLine();
+  file.close();
+}

@@ -1,0 +1,50 @@
+#include "report/text_width.h"
+
+size_t charLength(std::string_view text, size_t at) {
+  unsigned char lead = static_cast<unsigned char>(text[at]);
+  size_t length;
+  unsigned minimum;
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    minimum = 0x80;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    minimum = 0x800;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    minimum = 0x10000;
+  } else {
+    return 1;
+  }
+  if (at + length > text.size()) return 1;
+  unsigned code = lead & (0x7F >> length);
+  for (size_t i = 1; i < length; ++i) {
+    unsigned char next = static_cast<unsigned char>(text[at + i]);
+    if ((next & 0xC0) != 0x80) return 1;
+    code = (code << 6) | (next & 0x3F);
+  }
+  if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+    return 1;
+  return length;
+}
+
+int textWidth(std::string_view text) {
+  int width = 0;
+  for (size_t at = 0; at < text.size(); at += charLength(text, at)) ++width;
+  return width;
+}
+
+std::string leftChars(std::string_view text, int count) {
+  size_t at = 0;
+  for (int n = 0; n < count && at < text.size(); ++n)
+    at += charLength(text, at);
+  return std::string(text.substr(0, at));
+}
+
+std::string fitWidth(std::string_view text, int width) {
+  std::string cut = leftChars(text, width);
+  int missing = width - textWidth(cut);
+  if (missing > 0) cut.append(static_cast<size_t>(missing), ' ');
+  return cut;
+}

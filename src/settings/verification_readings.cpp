@@ -1,0 +1,1 @@
+#include "settings/verification_readings.h"

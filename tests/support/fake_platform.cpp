@@ -1,0 +1,111 @@
+#include "support/fake_platform.h"
+
+namespace {
+
+class MemoryInputFile : public InputFile {
+ public:
+  explicit MemoryInputFile(std::string contents)
+      : contents_(std::move(contents)) {}
+  int get() override {
+    if (at_ >= contents_.size()) return -1;
+    return static_cast<unsigned char>(contents_[at_++]);
+  }
+
+ private:
+  std::string contents_;
+  size_t at_ = 0;
+};
+
+bool blank(const std::string& line) {
+  return line.find_first_not_of(" \t") == std::string::npos;
+}
+
+}  // namespace
+
+class MemoryOutputFile : public OutputFile {
+ public:
+  MemoryOutputFile(MemoryFileSystem& files, std::string name)
+      : files_(files), name_(std::move(name)) {}
+  bool write(std::string_view bytes) override {
+    if (closed_) return false;
+    std::string& text = files_.files_[name_];
+    auto limit = files_.limits_.find(name_);
+    if (limit != files_.limits_.end() &&
+        text.size() + bytes.size() > limit->second)
+      return false;
+    text.append(bytes);
+    return true;
+  }
+  bool flush() override { return !closed_; }
+  bool close() override {
+    closed_ = true;
+    return true;
+  }
+
+ private:
+  MemoryFileSystem& files_;
+  std::string name_;
+  bool closed_ = false;
+};
+
+ScriptedConsole::ScriptedConsole(std::vector<std::string> answers)
+    : answers_(answers.begin(), answers.end()) {}
+
+void ScriptedConsole::writeError(std::string_view line) {
+  errors_.append(line);
+  errors_ += '\n';
+}
+
+std::optional<std::string> ScriptedConsole::readLine() {
+  if (answers_.empty()) return std::nullopt;
+  std::string line = answers_.front();
+  answers_.pop_front();
+  transcript_ += line + "\n";
+  return line;
+}
+
+void ScriptedConsole::waitForKey() {
+  ++waits_;
+  if (!answers_.empty() && blank(answers_.front())) answers_.pop_front();
+}
+
+std::unique_ptr<InputFile> MemoryFileSystem::openForReading(
+    const std::string& name, std::string& reason) {
+  auto file = files_.find(name);
+  if (file == files_.end()) {
+    reason = "No such file or directory";
+    return nullptr;
+  }
+  return std::make_unique<MemoryInputFile>(file->second);
+}
+
+std::unique_ptr<OutputFile> MemoryFileSystem::create(const std::string& name,
+                                                     std::string& reason) {
+  if (unwritable_.count(name) > 0) {
+    reason = "Permission denied";
+    return nullptr;
+  }
+  files_[name].clear();
+  return std::make_unique<MemoryOutputFile>(*this, name);
+}
+
+std::string MemoryFileSystem::contents(const std::string& name) const {
+  auto file = files_.find(name);
+  return file == files_.end() ? "" : file->second;
+}
+
+std::vector<std::string> splitLines(const std::string& text,
+                                    const std::string& lineEnd) {
+  std::vector<std::string> lines;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find(lineEnd, at);
+    if (end == std::string::npos) {
+      lines.push_back(text.substr(at));
+      break;
+    }
+    lines.push_back(text.substr(at, end - at));
+    at = end + lineEnd.size();
+  }
+  return lines;
+}
