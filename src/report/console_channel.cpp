@@ -14,7 +14,7 @@ void ConsoleChannel::waitForKey() { console_.waitForKey(); }
 
 std::optional<std::string> ConsoleChannel::readLine() {
   std::optional<std::string> line = console_.readLine();
-  column_ = 0;
+  if (line) column_ = 0;
   return line;
 }
 

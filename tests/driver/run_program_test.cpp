@@ -1,1 +1,99 @@
+#include "driver/run_program.h"
+
 #include <gtest/gtest.h>
+
+#include "driver/run_stopped.h"
+#include "support/fake_platform.h"
+
+namespace {
+
+const char kParameterFile[] =
+    "SHRINKAGE STUDY\r\n4\r\n"
+    "A, MOULD TEMPERATURE, 3\r\n40 C, 55 C, 70 C\r\n"
+    "B, INJ PRESSURE, 3\r\n600, 800, 1000\r\n"
+    "C, HOLD TIME, 3\r\n2 S, 4 S, 6 S\r\n"
+    "D, COOLING TIME, 3\r\n10 S, 15 S, 20 S\r\n0\r\n";
+
+const char kDataFile[] =
+    "SHRINKAGE\r\nPERCENT\r\n4, 0\r\n"
+    "0.58, 0.59, 0.55, 0.52\r\n0.75, 0.80, 0.76, 0.74\r\n"
+    "1.38, 1.37, 1.40, 1.30\r\n0.68, 0.68, 0.63, 0.70\r\n"
+    "1.19, 1.31, 1.18, 1.16\r\n0.82, 0.78, 0.81, 0.76\r\n"
+    "0.96, 1.00, 0.98, 0.95\r\n0.56, 0.61, 0.60, 0.62\r\n"
+    "1.14, 1.19, 1.12, 1.14\r\n";
+
+class RunProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fake.files.put("MOULD.PAR", kParameterFile);
+    fake.files.put("MOULD.DAT", kDataFile);
+  }
+  int run(std::vector<std::string> answers) {
+    for (const std::string& line : answers) fake.console.addAnswer(line);
+    Platform platform = fake.platform();
+    return runProgram(platform);
+  }
+  std::vector<std::string> reportLines(int n) const {
+    return splitLines(fake.files.contents("MOULD" + std::to_string(n) + ".OUT"),
+                      "\r\n");
+  }
+  FakePlatform fake;
+};
+
+TEST_F(RunProgramTest, WholeRunWritesTheReportSet) {
+  EXPECT_EQ(kExitDone, run({"no", "", "MOULD.PAR", "", "1", "0,0,0,0", ""}));
+  EXPECT_EQ("MOULD\r\n", fake.files.contents("USERNAME.OUT"));
+  for (int n : {1, 2, 3, 4, 5, 6, 7, 9}) {
+    std::vector<std::string> lines = reportLines(n);
+    ASSERT_GE(lines.size(), 5u) << n;
+    EXPECT_EQ("", lines[0]);
+    EXPECT_EQ(
+        "TAGUCHI METHOD. L9 EXPT.. SMALLER-THE-BETTER ..VOSK..06-15-97 "
+        "14:05//MOULD//",
+        lines[1]);
+    EXPECT_EQ("", lines[2]);
+    EXPECT_EQ("SHRINKAGE STUDY", lines[3]);
+    EXPECT_EQ("", lines[4]);
+  }
+  ASSERT_TRUE(fake.files.has("MOULD8.OUT"));
+  EXPECT_NE(0u, fake.files.contents("MOULD8.OUT").find("TAGUCHI"));
+  const std::string& screen = fake.console.transcript();
+  EXPECT_NE(std::string::npos, screen.find("  STATIC PROBLEMS using L9 "));
+  EXPECT_NE(std::string::npos, screen.find(" YOUR OUTPUT FILES ARE :- \n"));
+  EXPECT_EQ("", fake.console.errors());
+}
+
+TEST_F(RunProgramTest, MissingParameterFile) {
+  EXPECT_EQ(kExitFailed, run({"", "", "NOSUCH"}));
+  EXPECT_EQ("NOSUCH\r\n", fake.files.contents("USERNAME.OUT"));
+  std::vector<std::string> lines = splitLines(fake.console.transcript());
+  EXPECT_EQ("File not found", lines.back());
+  EXPECT_EQ(
+      "l9static: cannot open NOSUCH.PAR: No such file or directory\n",
+      fake.console.errors());
+}
+
+TEST_F(RunProgramTest, MissingDataFile) {
+  EXPECT_EQ(kExitFailed, run({"", "", "MOULD", "OTHER"}));
+  EXPECT_EQ("File not found", splitLines(fake.console.transcript()).back());
+  EXPECT_EQ("l9static: cannot open OTHER.DAT: No such file or directory\n",
+            fake.console.errors());
+  EXPECT_FALSE(fake.files.has("MOULD1.OUT"));
+}
+
+TEST_F(RunProgramTest, InputThatEndsWhileAQuestionWaits) {
+  EXPECT_EQ(kExitFailed, run({"no", "x"}));
+  std::vector<std::string> lines = splitLines(fake.console.transcript());
+  EXPECT_EQ("Redo from start", lines[lines.size() - 3]);
+  EXPECT_EQ("? ", lines[lines.size() - 2]);
+  EXPECT_EQ(" NO MORE INPUT: THE QUESTION WAS NOT ANSWERED", lines.back());
+}
+
+TEST_F(RunProgramTest, UnwritableUserNameFile) {
+  fake.files.forbid("USERNAME.OUT");
+  EXPECT_EQ(kExitFailed, run({"", "", "MOULD"}));
+  EXPECT_EQ(" CANNOT WRITE THE FILE USERNAME.OUT",
+            splitLines(fake.console.transcript()).back());
+}
+
+}  // namespace

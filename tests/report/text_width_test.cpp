@@ -1,1 +1,34 @@
+#include "report/text_width.h"
+
 #include <gtest/gtest.h>
+
+namespace {
+
+TEST(TextWidth, CountsCharacters) {
+  const struct {
+    const char* text;
+    int width;
+  } cases[] = {
+      {"", 0},
+      {"ABC", 3},
+      {"\xC2\xB5m", 2},           // µm
+      {"\xE2\x82\xAC", 1},        // €
+      {"\xF0\x9F\x99\x82", 1},    // a four-byte character
+      {"\xFF\xFE", 2},            // bytes that are not UTF-8 count one each
+      {"\xC2", 1},                // a sequence cut short
+      {"\xC0\xAF", 2},            // an overlong form is not a character
+      {"\xED\xA0\x80", 3},        // nor is a surrogate
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(c.width, textWidth(c.text)) << c.text;
+}
+
+TEST(TextWidth, CutsAndPadsBetweenCharacters) {
+  EXPECT_EQ("\xC2\xB0" "C", leftChars("\xC2\xB0" "CELSIUS", 2));
+  EXPECT_EQ("AB    ", fitWidth("AB", 6));
+  EXPECT_EQ("MEDIUM", fitWidth("MEDIUM1", 6));
+  EXPECT_EQ("\xC2\xB5m    ", fitWidth("\xC2\xB5m", 6));
+  EXPECT_EQ("\xFF" "A", leftChars("\xFF" "AB", 2));
+}
+
+}  // namespace
