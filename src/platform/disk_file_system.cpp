@@ -1,5 +1,7 @@
 #include "platform/disk_file_system.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -56,6 +58,13 @@ std::unique_ptr<InputFile> DiskFileSystem::openForReading(
   std::FILE* file = std::fopen(pathOf(name).c_str(), "rb");
   if (file == nullptr) {
     reason = std::strerror(errno);
+    return nullptr;
+  }
+  // A directory opens on Linux but reads nothing; say what it is instead.
+  struct stat status {};
+  if (fstat(fileno(file), &status) == 0 && S_ISDIR(status.st_mode)) {
+    std::fclose(file);
+    reason = std::strerror(EISDIR);
     return nullptr;
   }
   return std::make_unique<DiskInputFile>(file);
