@@ -30,6 +30,19 @@ class Console {
 
   // True when the output goes to a terminal that understands ANSI sequences.
   virtual bool outputIsTerminal() const = 0;
+
+  // The screen of the graphics mode. On a terminal it is the alternate
+  // screen, so that the text screen is back as it was when the program
+  // leaves it; elsewhere there is no second screen and nothing happens.
+  virtual void enterGraphicsScreen() {}
+  virtual void leaveGraphicsScreen() {}
+  // Puts the terminal's cursor on row and column, both counted from 1.
+  virtual void moveCursor(int row, int column) {
+    (void)row;
+    (void)column;
+  }
+  // True when the output shows UTF-8 text, as the locale says.
+  virtual bool outputIsUtf8() const { return false; }
 };
 
 #endif  // L9STATIC_PLATFORM_CONSOLE_H_

@@ -6,10 +6,12 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -48,6 +50,28 @@ void leaveKeyMode() {
   if (haveSavedMode) tcsetattr(STDIN_FILENO, TCSANOW, &savedMode);
 }
 
+// The alternate screen with the cursor hidden, and the way back, which the
+// signal handler also sends when the program ends on that screen.
+constexpr char kEnterAlternateScreen[] = "\x1b[?1049h\x1b[?25l\x1b[H\x1b[2J";
+constexpr char kLeaveAlternateScreen[] = "\x1b[?25h\x1b[?1049l";
+
+// The character set of the output, from the locale variables in the order
+// the C library weighs them for LC_CTYPE. Only the environment is read: the
+// program's own locale stays "C", so that numbers keep their point.
+bool localeIsUtf8() {
+  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || *value == '\0') continue;
+    std::string charset;
+    for (const char* c = value; *c != '\0'; ++c)
+      if (*c != '-' && *c != '_')
+        charset += static_cast<char>(
+            std::tolower(static_cast<unsigned char>(*c)));
+    return charset.find("utf8") != std::string::npos;
+  }
+  return false;
+}
+
 bool blankLine(const std::string& line) {
   for (char c : line)
     if (c != ' ' && c != '\t' && c != '\r') return false;
@@ -59,6 +83,7 @@ bool blankLine(const std::string& line) {
 PosixConsole::PosixConsole() {
   inputIsTerminal_ = isatty(STDIN_FILENO) == 1;
   outputIsTerminal_ = isatty(STDOUT_FILENO) == 1;
+  outputIsUtf8_ = localeIsUtf8();
   if (inputIsTerminal_ && tcgetattr(STDIN_FILENO, &savedMode) == 0)
     haveSavedMode = 1;
   for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
@@ -93,6 +118,26 @@ void PosixConsole::writeError(std::string_view line) {
 
 void PosixConsole::clearScreen() {
   if (outputIsTerminal_) write("\x1b[H\x1b[2J");
+}
+
+void PosixConsole::enterGraphicsScreen() {
+  if (!outputIsTerminal_ || onGraphicsScreen_) return;
+  setRestoreSequence(kLeaveAlternateScreen);
+  write(kEnterAlternateScreen);
+  onGraphicsScreen_ = true;
+}
+
+void PosixConsole::leaveGraphicsScreen() {
+  if (!onGraphicsScreen_) return;
+  write(kLeaveAlternateScreen);
+  std::fflush(stdout);
+  setRestoreSequence(nullptr);
+  onGraphicsScreen_ = false;
+}
+
+void PosixConsole::moveCursor(int row, int column) {
+  if (!outputIsTerminal_) return;
+  write("\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H");
 }
 
 bool PosixConsole::fillBuffer() {

@@ -27,6 +27,10 @@ class PosixConsole : public Console {
   void pause(int seconds) override;
   void waitForKey() override;
   bool outputIsTerminal() const override { return outputIsTerminal_; }
+  void enterGraphicsScreen() override;
+  void leaveGraphicsScreen() override;
+  void moveCursor(int row, int column) override;
+  bool outputIsUtf8() const override { return outputIsUtf8_; }
 
   // Sequences the program must send when it ends in the middle of a screen
   // mode, for example to leave the terminal's alternate screen. Kept for the
@@ -40,6 +44,8 @@ class PosixConsole : public Console {
 
   bool inputIsTerminal_ = false;
   bool outputIsTerminal_ = false;
+  bool outputIsUtf8_ = false;
+  bool onGraphicsScreen_ = false;
   bool inputEnded_ = false;
   std::string buffer_;
 };
