@@ -13,6 +13,50 @@ struct Decimal {
   int exponent = 0;
 };
 
+// The decimal digits of a whole number below 2^63.
+std::string wholeDigits(uint64_t n) {
+  char text[24];
+  char* at = text + sizeof text;
+  do {
+    *--at = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n != 0);
+  return std::string(at, text + sizeof text);
+}
+
+// Powers of ten that a double holds exactly.
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,
+                                   1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17,
+                                   1e18, 1e19, 1e20, 1e21, 1e22};
+
+// Seven significant digits of a single-precision value without printing its
+// whole expansion: |x| times an exact power of ten lands in [10^6, 10^7)
+// with an error far below 10^-8, so only a value that lies within 10^-7 of
+// a half needs the exact digits. False when the fast way cannot decide.
+bool roundSevenDigitsQuickly(float x, Decimal& result) {
+  const double magnitude = std::fabs(double{x});
+  const int power = static_cast<int>(std::floor(std::log10(magnitude)));
+  const int scale = 6 - power;
+  if (scale < -22 || scale > 22) return false;
+  const double scaled = scale >= 0 ? magnitude * kPowersOfTen[scale]
+                                   : magnitude / kPowersOfTen[-scale];
+  if (!(scaled >= 1e6 && scaled < 1e7)) return false;
+  double whole = std::floor(scaled);
+  const double fraction = scaled - whole;
+  if (std::fabs(fraction - 0.5) < 1e-7) return false;
+  if (fraction > 0.5) whole += 1;
+  result.negative = x < 0;
+  result.exponent = -scale;
+  uint64_t digits = static_cast<uint64_t>(whole);
+  while (digits % 10 == 0) {
+    digits /= 10;
+    ++result.exponent;
+  }
+  result.digits = wholeDigits(digits);
+  return true;
+}
+
 // The first `count` significant digits of the exact decimal value of x,
 // rounded with a half going away from zero. x is finite and not zero.
 Decimal roundSignificant(double x, int count) {
@@ -48,6 +92,13 @@ Decimal roundSignificant(double x, int count) {
   }
   result.digits = kept;
   return result;
+}
+
+// Seven significant digits of a single-precision value.
+Decimal roundSingle(float x) {
+  Decimal d;
+  if (roundSevenDigitsQuickly(x, d)) return d;
+  return roundSignificant(x, 7);
 }
 
 std::string plainFromDecimal(const Decimal& d, int bound, char letter) {
@@ -88,9 +139,7 @@ std::string plainFromDecimal(const Decimal& d, int bound, char letter) {
 // plain form, without a zero before the point and without trailing zeros.
 std::string roundedDecimalText(double whole, int places) {
   if (whole == 0) return " 0";
-  char digits[40];
-  std::snprintf(digits, sizeof digits, "%.0f", std::fabs(whole));
-  std::string all = digits;
+  std::string all = wholeDigits(static_cast<uint64_t>(std::fabs(whole)));
   if (all.size() <= static_cast<size_t>(places))
     all.insert(0, static_cast<size_t>(places) + 1 - all.size(), '0');
   std::string integer = all.substr(0, all.size() - static_cast<size_t>(places));
@@ -114,7 +163,7 @@ bool isExponentForm(const std::string& plain) {
 // Sign place, first significant digit, point, second digit (0 when there is
 // none), "E", the exponent's sign and two digits, from the plain form.
 std::string shortExponentText(float x) {
-  Decimal d = roundSignificant(x, 7);
+  Decimal d = roundSingle(x);
   int power = d.exponent + static_cast<int>(d.digits.size()) - 1;
   std::string text = d.negative ? "-" : " ";
   text += d.digits[0];
@@ -132,7 +181,7 @@ std::string plainNumberText(float x) {
   if (x == 0) return " 0";
   if (std::isnan(x)) return " NaN";
   if (std::isinf(x)) return x < 0 ? "-Inf" : " Inf";
-  return plainFromDecimal(roundSignificant(x, 7), 7, 'E');
+  return plainFromDecimal(roundSingle(x), 7, 'E');
 }
 
 std::string plainNumberText(double x) {
@@ -229,7 +278,7 @@ std::string formatValue8(float x) {
   if (magnitude > 0.000001f)
     return padCut(plainNumberText(double{x} * 1e8), 5) + "E-8";
   std::string plain = plainNumberText(x);
-  Decimal d = roundSignificant(x, 7);
+  Decimal d = roundSingle(x);
   if (isExponentForm(plain) && d.digits.size() >= 2)
     return plain.substr(0, 4) + plain.substr(plain.size() - 4);
   return shortExponentText(x);
