@@ -1,12 +1,45 @@
 #include "driver/show_reports.h"
 
+#include <memory>
+
+#include "driver/run_stopped.h"
+#include "plan/item_reader.h"
+#include "platform/file_system.h"
 #include "report/console_channel.h"
 #include "report/report_files.h"
 
+namespace {
+
+// A report longer than this is cut on the screen; the file keeps it all.
+constexpr int kMaxItemsShown = 1000;
+constexpr int kPauseAfterFile = 5;
+
+void showFile(const std::string& name, FileSystem& files,
+              ConsoleChannel& screen) {
+  std::string reason;
+  std::unique_ptr<InputFile> file = files.openForReading(name, reason);
+  if (!file)
+    failRun("File not found", "l9static: cannot open " + name + ": " + reason);
+  // Read back as items: a line loses its outer blanks, and the pieces
+  // between its commas come on lines of their own.
+  ItemReader reader(*file);
+  for (int shown = 0; shown < kMaxItemsShown && !reader.atEnd(); ++shown) {
+    screen.writeText(reader.readText());
+    screen.endLine();
+  }
+}
+
+}  // namespace
+
 void showReports(const std::string& baseName, ReportFiles& reports,
                  FileSystem& files, ConsoleChannel& screen) {
-  (void)baseName;
-  (void)files;
-  (void)screen;
+  // File 7 stays open: the settings dialogue writes on after this.
   for (int n : {1, 2, 3, 4, 5, 6, 8, 9}) reports.close(n);
+  if (screen.column() != 0) screen.endLine();
+  screen.writeText(" TYPE <SPACEBAR> TO CONTINUE");
+  screen.endLine();
+  for (int n : {1, 2, 3, 4, 5, 6, 9, 8}) {
+    showFile(ReportFiles::fileName(baseName, n), files, screen);
+    if (n <= 6) screen.pause(kPauseAfterFile);
+  }
 }

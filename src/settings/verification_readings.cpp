@@ -1,1 +1,98 @@
 #include "settings/verification_readings.h"
+
+#include <cmath>
+
+#include "platform/clock.h"
+#include "platform/random.h"
+#include "report/channel.h"
+#include "report/number_forms.h"
+
+const char kReadingsFrame[] =
+    " *****************************************************************"
+    "************";
+
+namespace {
+
+// Ten to the power x, in single precision like every reading.
+float tenTo(float x) { return std::pow(10.0f, x); }
+
+float signOf(float r) { return r > 0 ? 1.0f : r < 0 ? -1.0f : 0.0f; }
+
+void writeLine(ReportChannel& channel, const std::string& text) {
+  channel.writeText(text);
+  channel.endLine();
+}
+
+void writeHeading(ReportChannel& channel, const VerificationInputs& inputs) {
+  channel.writeText(" ");
+  channel.writeNumber(inputs.count);
+  if (inputs.snType == 3) {
+    channel.writeText(
+        " (RANDOM) VERIFICATION READINGS ARE GIVEN FOR IDEAL-VALUE =");
+    channel.writeText(plainNumberText(inputs.ideal));
+    channel.writeText(inputs.units);
+  } else {
+    channel.writeText(" (RANDOM) VERIFICATION READINGS ARE GIVEN BELOW ");
+  }
+  channel.endLine();
+}
+
+}  // namespace
+
+int secondsSeed(const std::string& timeText) {
+  if (timeText.size() < 2) return 0;
+  const char tens = timeText[timeText.size() - 2];
+  const char ones = timeText[timeText.size() - 1];
+  if (tens < '0' || tens > '9' || ones < '0' || ones > '9') return 0;
+  return (tens - '0') * 10 + (ones - '0');
+}
+
+float verificationReading(const VerificationInputs& inputs, float r) {
+  const float s = inputs.s;
+  const float d = inputs.d;
+  switch (inputs.snType) {
+    case 1:
+      return std::fabs(inputs.ideal +
+                       inputs.sign * tenTo((-s + d * r) / 20));
+    case 2:
+      return 1 / tenTo((-s + d * r) / 20);
+    case 3: {
+      // The fractional variation of the disturbed S/N ratio, taken above or
+      // below the ideal value by the sign of the draw.
+      const float f = tenTo((s + d * r) * inputs.sign / 20);
+      return (signOf(r) * f + 1) * inputs.ideal;
+    }
+    case 4:
+      return tenTo((s + d * r) * inputs.sign / 20);
+    default:
+      return 0;
+  }
+}
+
+void verificationReadings(const VerificationInputs& inputs,
+                          ReportChannel& screen, ReportChannel& file7,
+                          const Clock& clock, Random& random) {
+  if (inputs.snType < 1 || inputs.snType > 4) return;
+  // Re-seeded on every call, so two passes in the same second agree.
+  random.seed(secondsSeed(clock.timeText()));
+
+  writeLine(screen, kReadingsFrame);
+  writeLine(file7, kReadingsFrame);
+  writeHeading(screen, inputs);
+  writeHeading(file7, inputs);
+  screen.endLine();
+  file7.endLine();
+  for (int i = 1; i <= inputs.count; ++i) {
+    const float u = random.next();
+    const float r = (u - 0.5f) / 0.5f;
+    // Eight readings of ten characters fill an 80-column line exactly.
+    const std::string text = formatValue8(verificationReading(inputs, r)) +
+                             "  ";
+    screen.writeText(text);
+    file7.writeText(text);
+  }
+  screen.endLine();
+  writeLine(screen, kReadingsFrame);
+  file7.endLine();
+  writeLine(file7, kReadingsFrame);
+}

@@ -1,0 +1,42 @@
+#ifndef L9STATIC_SETTINGS_SETTINGS_REPORT_H_
+#define L9STATIC_SETTINGS_SETTINGS_REPORT_H_
+
+#include <string>
+
+#include "driver/run_options.h"
+
+class Clock;
+class Random;
+class ReportChannel;
+
+// The label of the fractional variation of nominal-the-best.
+extern const char kRatioLabel[];
+
+// What the prediction report of one pass is made from.
+struct SettingsPrediction {
+  SnType snType = 1;
+  float YIDEALFILE = 0;
+  float YIDEAL = 0;
+  float YMAX = 0;
+  float YMIN = 0;
+  float snNominal = 0;   // predicted S/N ratio in dB, nominal levels
+  float snSettings = 0;  // predicted S/N ratio in dB, the judged levels
+  float OVMEAN = 0;
+  std::string QCNAME;
+  std::string QCUNITS;
+  std::string ratioLabel = kRatioLabel;
+  float PREDERRRATIO = 1;
+  float PREDERR = 0;
+};
+
+// The prediction report of one pass on the screen and in report file 7: the
+// value of the quality characteristic that each predicted S/N ratio stands
+// for, the range the prediction error allows, the verification readings,
+// the improvement and the value of the overall mean. The two channels get
+// different lines (masks, leading blanks, lines of their own). S/N type 5
+// has no report.
+void predictForSettings(const SettingsPrediction& prediction,
+                        ReportChannel& screen, ReportChannel& file7,
+                        const Clock& clock, Random& random);
+
+#endif  // L9STATIC_SETTINGS_SETTINGS_REPORT_H_
