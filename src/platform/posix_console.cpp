@@ -6,12 +6,13 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+#include "platform/locale_charset.h"
 
 namespace {
 
@@ -55,23 +56,6 @@ void leaveKeyMode() {
 constexpr char kEnterAlternateScreen[] = "\x1b[?1049h\x1b[?25l\x1b[H\x1b[2J";
 constexpr char kLeaveAlternateScreen[] = "\x1b[?25h\x1b[?1049l";
 
-// The character set of the output, from the locale variables in the order
-// the C library weighs them for LC_CTYPE. Only the environment is read: the
-// program's own locale stays "C", so that numbers keep their point.
-bool localeIsUtf8() {
-  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-    const char* value = std::getenv(name);
-    if (value == nullptr || *value == '\0') continue;
-    std::string charset;
-    for (const char* c = value; *c != '\0'; ++c)
-      if (*c != '-' && *c != '_')
-        charset += static_cast<char>(
-            std::tolower(static_cast<unsigned char>(*c)));
-    return charset.find("utf8") != std::string::npos;
-  }
-  return false;
-}
-
 bool blankLine(const std::string& line) {
   for (char c : line)
     if (c != ' ' && c != '\t' && c != '\r') return false;
@@ -83,7 +67,8 @@ bool blankLine(const std::string& line) {
 PosixConsole::PosixConsole() {
   inputIsTerminal_ = isatty(STDIN_FILENO) == 1;
   outputIsTerminal_ = isatty(STDOUT_FILENO) == 1;
-  outputIsUtf8_ = localeIsUtf8();
+  outputIsUtf8_ = charsetIsUtf8(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"),
+                                std::getenv("LANG"));
   if (inputIsTerminal_ && tcgetattr(STDIN_FILENO, &savedMode) == 0)
     haveSavedMode = 1;
   for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
