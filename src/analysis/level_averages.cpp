@@ -1,11 +1,80 @@
 #include "analysis/level_averages.h"
 
+#include <cmath>
+
 #include "report/console_channel.h"
 #include "report/report_files.h"
 
-FactorEffects startingEffects() { return FactorEffects{}; }
+const std::array<std::array<std::array<int16_t, 3>, 4>, 5> kLevelExperiments =
+    {{
+        {},
+        {{{}, {1, 2, 3}, {4, 5, 6}, {7, 8, 9}}},
+        {{{}, {1, 4, 7}, {2, 5, 8}, {3, 6, 9}}},
+        {{{}, {1, 6, 8}, {2, 4, 9}, {3, 5, 7}}},
+        {{{}, {1, 5, 9}, {2, 6, 7}, {3, 4, 8}}},
+    }};
 
-void computeLevelAverages(const SnRatios&, FactorEffects&) {}
+FactorEffects startingEffects() {
+  FactorEffects effects;
+  for (int f = 1; f <= 4; ++f) {
+    effects.NREP[f] = 3;
+    effects.DOF[f] = 2;
+  }
+  return effects;
+}
 
-void mergeDummyLevels(const ExperimentPlan&, FactorEffects&, ConsoleChannel&,
-                      ReportFiles&) {}
+float levelAverage(const SnRatios& values,
+                   const std::array<int16_t, 3>& experiments, int count) {
+  float sum = 0;
+  for (int k = 0; k < count; ++k) sum += values[experiments[k]];
+  const float mean = sum / static_cast<float>(count);
+  const float hundredfold = mean * 100.0f;
+  return std::floor(hundredfold) / 100.0f;
+}
+
+void computeLevelAverages(const SnRatios& SNTCVALUE, FactorEffects& effects) {
+  for (int f = 1; f <= 4; ++f) {
+    const int count = static_cast<int>(effects.NREP[f]);
+    for (int l = 1; l <= 3; ++l)
+      effects.MEANFACT[f][l] =
+          levelAverage(SNTCVALUE, kLevelExperiments[f][l], count);
+  }
+}
+
+void mergeDummyLevels(const ExperimentPlan& plan, FactorEffects& effects,
+                      ConsoleChannel& screen, ReportFiles& reports) {
+  for (int16_t f = 1; f <= plan.controlFactorCount; ++f) {
+    const ControlFactor& factor = plan.factors[f];
+    if (!factor.hasDummyLevel) continue;
+    const int16_t p = factor.dummyLevels[0];
+    const int16_t q = factor.dummyLevels[1];
+
+    effects.DOF[f] = 1;
+    // The shared level stands for six experiments: the mean of its two
+    // three-experiment averages, not cut again.
+    const float shared = (effects.MEANFACT[f][p] + effects.MEANFACT[f][q]) / 2;
+    effects.MEANFACT[f][p] = shared;
+    effects.MEANFACT[f][q] = shared;
+
+    screen.writeText(" CONTROL FACTOR ");
+    screen.writeNumber(f);
+    screen.writeText(" HAS DUMMY LEVELS (");
+    screen.writeNumber(p);
+    screen.writeText(",");
+    screen.writeNumber(q);
+    screen.writeText(")");
+    screen.endLine();
+
+    ReportChannel& file8 = reports.file(8);
+    file8.writeText(" CONTROL FACTOR  ");
+    file8.writeText("{ " + factor.letter + "." + factor.name + "}");
+    file8.writeText(" HAS DUMMY LEVELS (");
+    file8.writeNumber(p);
+    file8.writeText(" AND ");
+    file8.writeNumber(q);
+    file8.writeText(")  AS   {" + factor.levelNames[p] + "}");
+    file8.endLine();
+
+    screen.pause(2);
+  }
+}

@@ -7,8 +7,11 @@
 class ConsoleChannel;
 class ReportFiles;
 
-// The optimum levels, the predicted S/N ratio and the prediction error, with
-// their lines in report files 9 and 7 and on the console.
+// OPTLEVELTEXT, the S/N ratio predicted for the optimum levels by the
+// additive model (OPTSN), the effective number of replications (NEFF) and
+// two standard deviations of the prediction error (PREDERR, and as a ratio
+// PREDERRRATIO), with their lines in report files 9 and 7 and the
+// prediction error on the console.
 void predictOptimum(const ExperimentPlan& plan, const FactorEffects& effects,
                     AnovaResult& anova, ConsoleChannel& screen,
                     ReportFiles& reports);

@@ -1,12 +1,236 @@
 #include "analysis/sn_ratios.h"
 
+#include <cmath>
+#include <cstdint>
+
+#include "analysis/single_math.h"
+#include "driver/run_stopped.h"
+#include "plan/orthogonal_arrays.h"
 #include "report/console_channel.h"
+#include "report/number_forms.h"
 #include "report/report_files.h"
 
-void writeTable45Header(const ExperimentPlan&, const MeasuredData&,
-                        ReportChannel&) {}
+namespace {
 
-SnRatios computeSnRatios(const MeasuredData&, SnType, ConsoleChannel&,
-                         ReportFiles&) {
-  return SnRatios{};
+bool finite(float x) { return std::isfinite(x); }
+
+// 10 x log10 of a positive, finite argument; kNotFinite otherwise, and the
+// callers have already named the zero arguments they know the cause of.
+ExperimentSummary withRatio(ExperimentSummary summary, float factor,
+                            float argument) {
+  if (!finite(argument) || argument <= 0) {
+    summary.fault = SnFault::kNotFinite;
+    return summary;
+  }
+  summary.SNTCVALUE = factor * single::log10(argument);
+  if (!finite(summary.SNTCVALUE)) summary.fault = SnFault::kNotFinite;
+  return summary;
+}
+
+ExperimentSummary withFault(ExperimentSummary summary, SnFault fault) {
+  summary.fault = fault;
+  return summary;
+}
+
+// The mean of the measured values as Table 4.5 shows it, recovered from the
+// stored deviations from YIDEAL.
+float shownMean(const MeasuredData& data, float EXPTMEAN) {
+  if (data.YIDEAL >= data.YMAX) return std::fabs(data.YIDEAL - EXPTMEAN);
+  return std::fabs(EXPTMEAN + data.YIDEAL);
+}
+
+void writeRatioLine(ReportChannel& channel, const char* lead, int i,
+                    float ratio) {
+  channel.writeText(lead);
+  channel.writeText("SNTCVALUE(");
+  channel.writeNumber(static_cast<int16_t>(i));
+  channel.writeText(")=");
+  channel.writeText(formatRatio8(ratio));
+  channel.endLine();
+}
+
+void writeTable45Row(ReportChannel& file5, int i, float mean, float ratio) {
+  file5.writeText("    | ");
+  file5.writeNumber(static_cast<int16_t>(i));
+  file5.tabTo(15);
+  file5.writeText("    ");
+  for (int c = 1; c <= 4; ++c) {
+    if (c > 1) file5.writeText(" ");
+    file5.writeNumber(L9[i][c]);
+  }
+  file5.tabTo(45);
+  file5.writeText(formatRatio8(mean) + " ");
+  file5.tabTo(58);
+  file5.writeText(formatRatio8(ratio));
+  file5.tabTo(67);
+  file5.writeText("|");
+  file5.endLine();
+}
+
+}  // namespace
+
+ExperimentSummary summariseExperiment(const MeasuredData& data, SnType snType,
+                                      int i) {
+  ExperimentSummary summary;
+  const int16_t NOBS = data.NOBS;
+  const float count = static_cast<float>(NOBS);
+  const auto& values = data.TCVALUE[i];
+
+  float sum = 0;
+  float sumOfSquares = 0;
+  for (int j = 1; j <= NOBS; ++j) {
+    const float y = values[j];
+    sum += y;
+    sumOfSquares += y * y;
+  }
+  summary.EXPTMEAN = sum / count;
+  const float EXPTMEANSQ = sumOfSquares / count;
+
+  float EXPTINVMEAN = 0;
+  float EXPTINVSQ = 0;
+  if (snType == 2 || snType == 5) {
+    float sumOfInverses = 0;
+    float sumOfInverseSquares = 0;
+    for (int j = 1; j <= NOBS; ++j) {
+      const float y = values[j];
+      if (y == 0) return withFault(summary, SnFault::kZeroValue);
+      sumOfInverses += 1 / y;
+      sumOfInverseSquares += 1 / (y * y);
+    }
+    EXPTINVMEAN = sumOfInverses / count;
+    EXPTINVSQ = sumOfInverseSquares / count;
+  }
+
+  float sumOfDeviations = 0;
+  for (int j = 1; j <= NOBS; ++j) {
+    const float d = values[j] - summary.EXPTMEAN;
+    sumOfDeviations += d * d;
+  }
+  if (NOBS != 1) summary.EXPTVAR = sumOfDeviations / (count - 1);
+
+  if (!finite(summary.EXPTMEAN) || !finite(EXPTMEANSQ) ||
+      !finite(summary.EXPTVAR))
+    return withFault(summary, SnFault::kNotFinite);
+
+  switch (snType) {
+    case 1:
+      // Stored values are deviations from YIDEAL and never negative, so a
+      // zero sum means every observation equals the ideal value.
+      if (sum == 0) return withFault(summary, SnFault::kZeroMeanSquare);
+      return withRatio(summary, -10, EXPTMEANSQ);
+    case 2:
+      return withRatio(summary, -10, EXPTINVSQ);
+    case 3:
+      if (NOBS == 1) return withFault(summary, SnFault::kOneObservation);
+      if (summary.EXPTVAR == 0)
+        return withFault(summary, SnFault::kZeroVariance);
+      if (summary.EXPTMEAN == 0) return withFault(summary, SnFault::kZeroMean);
+      return withRatio(summary, 10,
+                       summary.EXPTMEAN * summary.EXPTMEAN / summary.EXPTVAR);
+    case 4:
+      if (summary.EXPTMEAN == 0) return withFault(summary, SnFault::kZeroMean);
+      return withRatio(summary, 10, summary.EXPTMEAN * summary.EXPTMEAN);
+    default:
+      return withRatio(summary, -10, EXPTINVMEAN);
+  }
+}
+
+std::vector<std::string> undefinedRatioLines(int i, SnFault fault) {
+  std::vector<std::string> lines = {
+      " S/N RATIO OF EXPERIMENT" +
+      printedNumberText(static_cast<int16_t>(i)) + "IS UNDEFINED"};
+  switch (fault) {
+    case SnFault::kZeroMeanSquare:
+      lines.push_back(" ITS MEAN SQUARE IS 0: LOGARITHM OF ZERO");
+      lines.push_back(" (EVERY OBSERVATION EQUALS THE IDEAL VALUE)");
+      break;
+    case SnFault::kZeroValue:
+      lines.push_back(" A MEASURED VALUE IS 0: DIVISION BY ZERO");
+      break;
+    case SnFault::kOneObservation:
+      lines.push_back(" ONE OBSERVATION ONLY: THE VARIANCE IS 0");
+      lines.push_back(" NOMINAL-THE-BEST NEEDS AT LEAST 2 OBSERVATIONS");
+      break;
+    case SnFault::kZeroVariance:
+      lines.push_back(" ITS VARIANCE IS 0: DIVISION BY ZERO");
+      lines.push_back(" (ALL ITS OBSERVATIONS ARE EQUAL)");
+      break;
+    case SnFault::kZeroMean:
+      lines.push_back(" ITS MEAN IS 0: LOGARITHM OF ZERO");
+      break;
+    case SnFault::kNotFinite:
+    case SnFault::kNone:
+      lines.push_back(
+          " ITS VALUES ARE TOO LARGE OR TOO SMALL FOR SINGLE PRECISION");
+      break;
+  }
+  return lines;
+}
+
+void writeTable45Header(const ExperimentPlan& plan, const MeasuredData& data,
+                        ReportChannel& file5) {
+  const char* const rule =
+      "    |-------------------------------------------------------------|";
+  file5.writeText(" ");
+  file5.endLine();
+  file5.writeText(
+      "    .          TABLE 4.5 DATA SUMMARY BY EXPERIMENTS             ");
+  file5.endLine();
+  file5.writeText(rule);
+  file5.endLine();
+  file5.writeText("    |            Experiment Conditions       ");
+  file5.tabTo(50);
+  file5.writeText(data.QCNAME);
+  file5.writeText("     |");
+  file5.endLine();
+  file5.writeText(
+      "    |                    Matrix                                   |");
+  file5.endLine();
+  file5.writeText("    | Expt       --------------------- ");
+  file5.tabTo(45);
+  file5.writeText(" Mean");
+  file5.tabTo(60);
+  file5.writeText(" S/N   |");
+  file5.endLine();
+  file5.writeText("    |  No.         ");
+  for (int c = 1; c <= 4; ++c) {
+    if (c > 1) file5.writeText("   ");
+    file5.writeText(plan.columnLabels[c].letter);
+  }
+  file5.tabTo(40);
+  file5.writeText(" ( ");
+  file5.writeText(data.QCUNITS);
+  file5.writeText(" )");
+  file5.tabTo(60);
+  file5.writeText(" (dB)  |");
+  file5.endLine();
+  file5.writeText(rule);
+  file5.endLine();
+  file5.writeText(
+      "    |                                                             |");
+  file5.endLine();
+}
+
+SnRatios computeSnRatios(const MeasuredData& data, SnType snType,
+                         ConsoleChannel& screen, ReportFiles& reports) {
+  SnRatios SNTCVALUE{};
+  ReportChannel& file5 = reports.file(5);
+  for (int i = 1; i <= 9; ++i) {
+    const ExperimentSummary summary = summariseExperiment(data, snType, i);
+    if (summary.fault != SnFault::kNone)
+      stopRun(undefinedRatioLines(i, summary.fault));
+    SNTCVALUE[i] = summary.SNTCVALUE;
+    writeRatioLine(screen, "", i, SNTCVALUE[i]);
+    writeRatioLine(reports.file(7), " ", i, SNTCVALUE[i]);
+    writeTable45Row(file5, i, shownMean(data, summary.EXPTMEAN), SNTCVALUE[i]);
+  }
+  file5.writeText(
+      "    |                                                             |");
+  file5.endLine();
+  file5.writeText(
+      "    |-------------------------------------------------------------|");
+  file5.endLine();
+  file5.writeText(" ");
+  file5.endLine();
+  return SNTCVALUE;
 }

@@ -1,14 +1,304 @@
 #include "analysis/variance.h"
 
+#include <cmath>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+
+#include "driver/run_stopped.h"
 #include "report/console_channel.h"
+#include "report/number_forms.h"
 #include "report/report_files.h"
 
-void writeTable46Header(const MeasuredData&, ReportChannel&) {}
+namespace {
 
-AnovaResult analyseVariance(const ExperimentPlan&, const SnRatios&,
-                            FactorEffects&, ConsoleChannel&, ReportFiles&) {
-  return AnovaResult{};
+constexpr int kExperiments = 9;
+// The verdict bounds are the single-precision values of 0.1 and 0.25.
+constexpr float kExcellentBound = 0.1f;
+constexpr float kPoorBound = 0.25f;
+
+const char kTable46Rule[] =
+    "|----------------------------------------------------------------------"
+    "------|";
+
+void writeLine(ReportChannel& channel, const std::string& text) {
+  channel.writeText(text);
+  channel.endLine();
 }
 
-void writeTable46Body(const ExperimentPlan&, const FactorEffects&,
-                      const AnovaResult&, ReportChannel&) {}
+// A real value that becomes a whole number is rounded to the nearest one, a
+// half going to the even neighbour; false when the result would not fit a
+// 16-bit integer (or the value is not finite).
+bool roundToInt16(float x, int16_t& result) {
+  if (!std::isfinite(x)) return false;
+  const float whole = std::nearbyint(x);
+  if (whole < -32768.0f || whole > 32767.0f) return false;
+  result = static_cast<int16_t>(whole);
+  return true;
+}
+
+// The line of the sums of squares, on the console and under Table 4.6.
+void writeSumsLine(ReportChannel& channel, const AnovaResult& anova) {
+  channel.writeText(" ERRSQ =");
+  channel.writeNumber(std::fabs(anova.ERRSQ));
+  channel.writeText(" TOTSUMSQ =");
+  channel.writeNumber(anova.TOTSUMSQ);
+  channel.writeText(" TOTFACTSQ =");
+  channel.writeNumber(anova.TOTFACTSQ);
+  channel.endLine();
+}
+
+void writeFrame(ConsoleChannel& screen) {
+  screen.endLine();
+  writeLine(screen, " +++++++");
+  screen.endLine();
+}
+
+// The ratio in percent cut after one decimal, in single precision; a huge
+// ratio gives a huge percentage in the plain form, never a wrapped integer.
+float verdictPercent(float ERRRATIO) {
+  const float thousandfold = ERRRATIO * 1000.0f;
+  return std::floor(thousandfold) / 10.0f;
+}
+
+void writeVerdict(ConsoleChannel& screen, const char* lead, float percent,
+                  const char* tail) {
+  screen.writeText(lead);
+  screen.writeNumber(percent);
+  screen.writeText(tail);
+  screen.endLine();
+}
+
+}  // namespace
+
+void writeTable46Header(const MeasuredData& data, ReportChannel& file6) {
+  writeLine(file6, " ");
+  writeLine(file6, ".                  TABLE 4.6 ANALYSIS OF  " + data.QCNAME +
+                       "  DATA                       ");
+  writeLine(file6, kTable46Rule);
+  writeLine(file6,
+            "|                        Average n by                          "
+            "              |");
+  writeLine(file6,
+            "|                        Factor Level     Degrees   Sum        "
+            "     Main-    |");
+  writeLine(file6,
+            "|                           (dB)            of       of     Mea"
+            "n   Effect    |");
+  writeLine(file6,
+            "|   Factor            1       2       3   Freedom  Squares  Squ"
+            "are   %     F |");
+  writeLine(file6, kTable46Rule);
+}
+
+AnovaResult analyseVariance(const ExperimentPlan& plan,
+                            const SnRatios& SNTCVALUE, FactorEffects& effects,
+                            ConsoleChannel& screen, ReportFiles& reports) {
+  AnovaResult anova;
+  auto& M = effects.MEANFACT;
+  const int n = plan.controlFactorCount;
+  auto L = [&](int f) { return static_cast<int>(plan.factors[f].levelCount); };
+  ReportChannel& file7 = reports.file(7);
+
+  // The largest and smallest level average, for the work sheet.
+  anova.MAXFACT = -1e12f;
+  anova.MINFACT = 1e12f;
+  for (int f = 1; f <= n; ++f) {
+    for (int l = 1; l <= L(f); ++l) {
+      if (M[f][l] > anova.MAXFACT) anova.MAXFACT = M[f][l];
+      if (M[f][l] < anova.MINFACT) anova.MINFACT = M[f][l];
+    }
+  }
+  auto writeMaxMin = [&](ReportChannel& channel) {
+    channel.writeText("  MAXFACT =");
+    channel.writeNumber(anova.MAXFACT);
+    channel.writeText("   MINFACT =");
+    channel.writeNumber(anova.MINFACT);
+    channel.endLine();
+  };
+  file7.endLine();
+  writeMaxMin(file7);
+  file7.endLine();
+  writeMaxMin(screen);
+  writeLine(file7, " ");
+  writeLine(screen, " ");
+
+  // The overall average: a two-level factor adds two terms, and the merged
+  // average of a factor with dummy levels counts at both of its levels.
+  float sum = 0;
+  float count = 0;
+  for (int f = 1; f <= n; ++f) {
+    for (int l = 1; l <= L(f); ++l) {
+      sum += M[f][l];
+      count += 1;
+      for (ReportChannel* channel : {static_cast<ReportChannel*>(&screen),
+                                     &file7}) {
+        channel->writeText(" MEANFACT(");
+        channel->writeNumber(static_cast<float>(f));
+        channel->writeText(",");
+        channel->writeNumber(static_cast<float>(l));
+        channel->writeText(")=");
+        channel->writeNumber(M[f][l]);
+        channel->endLine();
+      }
+    }
+  }
+  anova.OVMEAN = sum / count;
+  for (ReportChannel* channel : {static_cast<ReportChannel*>(&screen),
+                                 &file7}) {
+    writeLine(*channel, " ");
+    channel->writeText(" OVERALL AVERAGE = ");
+    channel->writeNumber(anova.OVMEAN);
+    channel->endLine();
+  }
+
+  // Level 0, and every slot without a control factor, stand for no effect.
+  for (int f = 1; f <= 4; ++f) {
+    M[f][0] = anova.OVMEAN;
+    if (f > n)
+      for (int l = 1; l <= 3; ++l) M[f][l] = anova.OVMEAN;
+  }
+
+  // The total sum of squares about OVMEAN itself. The shortcut of the sum of
+  // squares minus 9 OVMEAN squared holds only for the exact mean of the
+  // nine ratios; OVMEAN is the mean of cut averages and sits a little
+  // below it, which the shortcut multiplies into a large error term.
+  anova.TOTSUMSQ = 0;
+  for (int k = 1; k <= kExperiments; ++k) {
+    const float d = SNTCVALUE[k] - anova.OVMEAN;
+    anova.TOTSUMSQ += d * d;
+  }
+
+  anova.TOTFACTSQ = 0;
+  anova.DOFUSED = 1;
+  for (int f = 1; f <= n; ++f) {
+    float SUMSQ = 0;
+    for (int l = 1; l <= L(f); ++l) {
+      const float d = M[f][l] - anova.OVMEAN;
+      SUMSQ += effects.NREP[f] * (d * d);
+    }
+    anova.SUMSQ[f] = SUMSQ;
+    anova.MEANSQ[f] = SUMSQ / effects.DOF[f];
+    anova.TOTFACTSQ += SUMSQ;
+    anova.DOFUSED = static_cast<int16_t>(
+        std::nearbyint(static_cast<float>(anova.DOFUSED) + effects.DOF[f]));
+  }
+  anova.DOFERR = static_cast<int16_t>(kExperiments - anova.DOFUSED);
+  anova.ERRSQ = anova.TOTSUMSQ - anova.TOTFACTSQ;
+
+  // The error mean square and the ratio that decides the verdict.
+  if (anova.TOTFACTSQ == 0)
+    stopRun({" ANALYSIS OF VARIANCE IS UNDEFINED: TOTFACTSQ = 0",
+             " (ALL FACTOR-LEVEL AVERAGES ARE EQUAL: DIVISION BY ZERO)"});
+  anova.MEANSQERR = std::fabs(anova.ERRSQ);
+  if (anova.DOFERR > 0)
+    anova.MEANSQERR = std::fabs(anova.ERRSQ) / anova.DOFERR;
+  anova.ERRRATIO = anova.MEANSQERR / anova.TOTFACTSQ;
+  const float percent = verdictPercent(anova.ERRRATIO);
+  if (!std::isfinite(anova.TOTSUMSQ) || !std::isfinite(anova.TOTFACTSQ) ||
+      !std::isfinite(percent))
+    stopRun({" ANALYSIS OF VARIANCE IS UNDEFINED:",
+             " THE ERROR RATIO MEANSQERR / TOTFACTSQ IS NOT A FINITE NUMBER"});
+
+  writeSumsLine(screen, anova);
+  screen.writeText(" DEGREES OF FREEDOM USED BY THE EXPT =");
+  screen.writeNumber(anova.DOFUSED);
+  screen.writeText(" DEGREES OF FREEDOM FOR ERROR =");
+  screen.writeNumber(anova.DOFERR);
+  screen.endLine();
+  if (anova.DOFERR > 0) {
+    screen.writeText(" MEANSQERR (PER DEGREE OF FREEDOM) =");
+    screen.writeNumber(anova.MEANSQERR);
+    screen.endLine();
+  }
+
+  // The additivity verdict, on the console only.
+  writeFrame(screen);
+  if (anova.ERRRATIO <= kExcellentBound) {
+    writeVerdict(screen, " ANOVA ERROR IS very low ", percent,
+                 "% INDICATING excellent ADDITIVITY");
+  } else if (anova.ERRRATIO <= kPoorBound) {
+    writeVerdict(screen, " ANOVA ERROR IS rather high ", percent,
+                 "% INDICATING poor ADDITIVITY");
+  } else {
+    writeVerdict(screen, " ANOVA ERROR IS very very high ", percent,
+                 "% INDICATING failure OF ADDITIVITY");
+    writeLine(screen,
+              " SOME FACTORS ARE INTERACTING strongly  OR SOME IMPORTANT "
+              "FACTOR IS not included");
+    writeFrame(screen);
+    writeLine(screen, " program is going to be aborted as error is TOO HIGH");
+    writeLine(screen, " TYPE <CR> OR <ENTER> ");
+    screen.waitForKey();
+    stopRun({});
+  }
+  writeFrame(screen);
+  writeLine(screen, " TYPE <SPACEBAR> TO PROCEED");
+  screen.waitForKey();
+
+  // Main effects in percent of the total sum of squares.
+  if (anova.TOTSUMSQ == 0)
+    stopRun({" MAIN EFFECTS ARE UNDEFINED: TOTSUMSQ = 0 (DIVISION BY ZERO)"});
+  for (int f = 1; f <= n; ++f) {
+    if (!roundToInt16(anova.SUMSQ[f] * 100.0f / anova.TOTSUMSQ,
+                      anova.PCTEFFECT[f]))
+      stopRun({" MAIN EFFECT OF FACTOR " + plan.factors[f].letter +
+                   " IS UNDEFINED:",
+               " SUMSQ x 100 / TOTSUMSQ DOES NOT FIT A PERCENTAGE"});
+  }
+  return anova;
+}
+
+void writeTable46Body(const ExperimentPlan& plan, const FactorEffects& effects,
+                      const AnovaResult& anova, ReportChannel& file6) {
+  const auto& M = effects.MEANFACT;
+  for (int f = 1; f <= plan.controlFactorCount; ++f) {
+    const ControlFactor& factor = plan.factors[f];
+    file6.writeText("|  " + factor.letter + "." + factor.name);
+    file6.tabTo(20);
+    file6.writeText(formatRatio8(M[f][1]));
+    file6.tabTo(28);
+    file6.writeText(formatRatio8(M[f][2]));
+    file6.tabTo(36);
+    file6.writeText(formatRatio8(M[f][3]));
+    file6.tabTo(46);
+    file6.writeNumber(effects.DOF[f]);
+    file6.tabTo(52);
+    file6.writeText(formatRatio8(anova.SUMSQ[f]));
+    file6.tabTo(60);
+    file6.writeText(formatRatio8(anova.MEANSQ[f]));
+    file6.tabTo(68);
+    file6.writeNumber(anova.PCTEFFECT[f]);
+    if (anova.DOFERR > 0) {
+      file6.tabTo(72);
+      file6.writeNumber(anova.FRATIO[f]);
+      if (anova.POOLED[f]) {
+        file6.tabTo(75);
+        file6.writeText("@");
+      }
+    }
+    file6.tabTo(78);
+    writeLine(file6, "|");
+    writeLine(file6, kTable46Rule);
+  }
+
+  file6.endLine();
+  file6.writeText(" OVMEAN =");
+  file6.writeNumber(anova.OVMEAN);
+  file6.endLine();
+  writeSumsLine(file6, anova);
+  file6.endLine();
+  if (anova.DOFERR > 0) {
+    file6.writeText(" DEG-FREE FOR ERROR =");
+    file6.writeNumber(anova.DOFERR);
+    file6.writeText(anova.POOLDONE ? " POOLED ERRSQ =" : " UNPOOLED ERRSQ =");
+    file6.writeText(formatRatio8(anova.POOLERRSQ));
+    file6.tabTo(50);
+    file6.writeText(anova.POOLDONE ? "MEAN (POOLED) SQ ERR ="
+                                   : "MEAN (UNPOOLED) SQ ERR =");
+    file6.writeText(formatRatio8(anova.MEANSQERR));
+    file6.endLine();
+  }
+  file6.endLine();
+  file6.endLine();
+}

@@ -12,8 +12,11 @@ class ReportFiles;
 // The eight head lines of Table 4.6.
 void writeTable46Header(const MeasuredData& data, ReportChannel& file6);
 
-// The analysis of variance with its work-sheet lines and the additivity
-// verdict; a failure of additivity ends the run.
+// The analysis of variance of the S/N ratios about OVMEAN, the mean of the
+// factor-level averages, with its work-sheet lines (console and file 7) and
+// the additivity verdict on the console, which waits for a key. A failure
+// of additivity ends the run after that key; sums that leave the ratios or
+// main effects undefined stop it with a message.
 AnovaResult analyseVariance(const ExperimentPlan& plan,
                             const SnRatios& SNTCVALUE, FactorEffects& effects,
                             ConsoleChannel& screen, ReportFiles& reports);
