@@ -1,0 +1,211 @@
+#include "plot/plot_picture.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "plot/factor_effect_plot.h"
+#include "plot/graphics_surface.h"
+#include "plot/plot_fixture.h"
+#include "report/console_channel.h"
+#include "support/fake_platform.h"
+
+namespace {
+
+constexpr char kXmllint[] = "/usr/bin/xmllint";
+
+// The picture of a whole plot, as drawFactorEffectPlot saves it.
+std::string savedPicture(const PlotRecords& r) {
+  ScriptedConsole console;
+  ConsoleChannel screen{console};
+  MemoryFileSystem files;
+  drawFactorEffectPlot(r.plan, r.effects, r.anova, r.options, screen, files);
+  return files.contents(r.options.baseName + "PLOT.SVG");
+}
+
+PlotRecords fourFactors() {
+  PlotRecords r(4);
+  for (int f = 1; f <= 4; ++f) r.set(f, -19, -20, -21, 0.5f);
+  return r;
+}
+
+// Points, a line cut at the edge, lines and a point wholly outside, a
+// background point, and text that XML must escape.
+std::string oddPicture() {
+  ScriptedConsole console;
+  ConsoleChannel screen{console};
+  GraphicsSurface surface{screen};
+  surface.drawLine(630, 10, 650, 10, 1);
+  surface.drawLine(-10, -10, 10, 10, 1);
+  surface.drawLine(700, 0, 800, 50, 1);
+  surface.setPixel(-1, 5, 1);
+  surface.setPixel(3, 4, 0);
+  surface.text().writeText("A&<B>\"' \xFF\x01 \xC2\xB5");
+  return svgPicture(surface, "R&D <1>");
+}
+
+// xmllint's verdict on a text: its exit status, 0 when well-formed. Its
+// messages go to the test's output unless `quiet`.
+int xmllintStatus(const std::string& text, bool quiet = false) {
+  char path[] = "/tmp/l9plot-XXXXXX";
+  int fd = mkstemp(path);
+  if (fd < 0) return -1;
+  close(fd);
+  std::ofstream(path, std::ios::binary) << text;
+  std::string command = std::string(kXmllint) + " --noout " + path;
+  if (quiet) command += " 2>/dev/null";
+  int status = std::system(command.c_str());
+  std::remove(path);
+  return status;
+}
+
+TEST(PlotPicture, WellFormed) {
+  if (access(kXmllint, X_OK) != 0) GTEST_SKIP() << "no " << kXmllint;
+  EXPECT_EQ(0, xmllintStatus(savedPicture(exampleRecords())));
+  EXPECT_EQ(0, xmllintStatus(savedPicture(fourFactors())));
+  EXPECT_EQ(0, xmllintStatus(oddPicture()));
+  // The check itself refuses a broken text.
+  EXPECT_NE(0, xmllintStatus("<svg><g></svg>", true));
+}
+
+// Nine lines of frame, one per point or line on the surface, one per run
+// of text.
+TEST(PlotPicture, OneLinePerMarkAndTextRun) {
+  const struct {
+    const char* name;
+    PlotRecords records;
+    size_t lines;
+  } cases[] = {
+      // 3 x 14 marks; text runs: 2 on each axis row, 3 labels, POOLED, 8
+      // words of the title and 4 of the last row.
+      {"example", exampleRecords(), 9 + 42 + 22},
+      // 4 x 14 marks less factor 4's three dots beyond x 639; 2 x 3 + 4 +
+      // 8 + 4 runs.
+      {"four factors", fourFactors(), 9 + 53 + 22},
+  };
+  for (const auto& c : cases) {
+    std::string svg = savedPicture(c.records);
+    std::vector<std::string> lines = splitLines(svg, "\r\n");
+    EXPECT_EQ(c.lines, lines.size()) << c.name;
+    EXPECT_EQ("\r\n", svg.substr(svg.size() - 2)) << c.name;
+    EXPECT_EQ("</svg>", lines.back()) << c.name;
+  }
+}
+
+TEST(PlotPicture, FrameMarksAndText) {
+  std::vector<std::string> lines =
+      splitLines(savedPicture(exampleRecords()), "\r\n");
+  ASSERT_GT(lines.size(), 8u);
+  // Shown at 640 x 480: the pixels in their own space, 2.4 times as tall.
+  const std::vector<std::string> head = {
+      R"(<?xml version="1.0" encoding="UTF-8"?>)",
+      R"(<svg xmlns="http://www.w3.org/2000/svg" width="640" height="480" )"
+      R"(viewBox="0 0 640 480">)",
+      "<title>FACTOR EFFECT PLOT FOR  &apos;SPLD4&apos;  "
+      "{  SMALLER-THE-BETTER  }</title>",
+      R"(<rect width="640" height="480" fill="white"/>)",
+      R"x(<g transform="scale(1 2.4)" fill="black" stroke="black" )x"
+      R"(stroke-width="1" stroke-linecap="square" )"
+      R"(shape-rendering="crispEdges">)",
+      // A's first segment, from (164, 25) to (196, 60), through the pixel
+      // centres; then its error bar at x 196 from y 35 to y 85.
+      R"(<line x1="164.5" y1="25.5" x2="196.5" y2="60.5"/>)",
+      R"(<line x1="196.5" y1="60.5" x2="228.5" y2="95.5"/>)",
+      R"(<line x1="191.5" y1="35.5" x2="201.5" y2="35.5"/>)",
+      R"(<line x1="196.5" y1="35.5" x2="196.5" y2="85.5"/>)",
+      R"(<line x1="191.5" y1="85.5" x2="201.5" y2="85.5"/>)",
+      R"(<rect x="164" y="110" width="1" height="1" stroke="none"/>)",
+  };
+  EXPECT_EQ(head, std::vector<std::string>(lines.begin(),
+                                           lines.begin() + head.size()));
+  // Cell row r is 19.2 tall on the shown picture; the base line stands 4.2
+  // above its bottom. Column c starts at x 8 (c - 1).
+  auto has = [&](const std::string& line) {
+    for (const std::string& l : lines)
+      if (l == line) return true;
+    return false;
+  };
+  EXPECT_TRUE(has(R"(<text x="16" y="34.2" textLength="40" )"
+                  R"(lengthAdjust="spacingAndGlyphs">-16.6</text>)"));
+  EXPECT_TRUE(has(R"(<text x="176" y="322.2" textLength="48" )"
+                  R"(lengthAdjust="spacingAndGlyphs">A1A2A3</text>)"));
+  EXPECT_TRUE(has(R"(<text x="336" y="341.4" textLength="48" )"
+                  R"(lengthAdjust="spacingAndGlyphs">POOLED</text>)"));
+  EXPECT_TRUE(
+      has(R"(<text x="48" y="418.2" textLength="80" )"
+          R"(lengthAdjust="spacingAndGlyphs">&lt;SPACEBAR&gt;</text>)"));
+}
+
+TEST(PlotPicture, CutAtTheEdgeAndEscaped) {
+  std::vector<std::string> lines = splitLines(oddPicture(), "\r\n");
+  ASSERT_EQ(9u + 3 + 3, lines.size());
+  EXPECT_EQ("<title>R&amp;D &lt;1&gt;</title>", lines[2]);
+  const std::vector<std::string> marks = {
+      R"(<line x1="630.5" y1="10.5" x2="639.5" y2="10.5"/>)",
+      R"(<line x1="0.5" y1="0.5" x2="10.5" y2="10.5"/>)",
+      R"(<rect x="3" y="4" width="1" height="1" stroke="none" )"
+      R"(fill="white"/>)",
+  };
+  EXPECT_EQ(marks,
+            std::vector<std::string>(lines.begin() + 5, lines.begin() + 8));
+  // A byte that is not UTF-8 and a control character become "?".
+  EXPECT_EQ(R"(<text x="0" y="15" textLength="56" )"
+            R"(lengthAdjust="spacingAndGlyphs">A&amp;&lt;B&gt;&quot;&apos;)"
+            "</text>",
+            lines[10]);
+  EXPECT_EQ(R"(<text x="64" y="15" textLength="16" )"
+            R"(lengthAdjust="spacingAndGlyphs">??</text>)",
+            lines[11]);
+  EXPECT_EQ(R"(<text x="88" y="15" textLength="8" )"
+            "lengthAdjust=\"spacingAndGlyphs\">\xC2\xB5</text>",
+            lines[12]);
+}
+
+TEST(PlotPicture, FailureIsReportedAndTheRunGoesOn) {
+  const struct {
+    bool forbid;
+    const char* error;
+  } cases[] = {
+      {true, "l9static: cannot write SPLD4PLOT.SVG: Permission denied\n"},
+      {false,
+       "l9static: cannot write SPLD4PLOT.SVG: the write failed (is the disk "
+       "full?)\n"},
+  };
+  for (const auto& c : cases) {
+    ScriptedConsole console;
+    ConsoleChannel screen{console};
+    MemoryFileSystem files;
+    if (c.forbid)
+      files.forbid("SPLD4PLOT.SVG");
+    else
+      files.fillDiskAfter("SPLD4PLOT.SVG", 100);
+    PlotRecords r = exampleRecords();
+    EXPECT_NO_THROW(drawFactorEffectPlot(r.plan, r.effects, r.anova, r.options,
+                                         screen, files));
+    EXPECT_EQ(c.error, console.errors());
+    EXPECT_EQ(1, console.waits());
+    EXPECT_NE(std::string::npos, console.transcript().find("A1A2A3"));
+  }
+}
+
+TEST(PlotPicture, NamedAfterTheRun) {
+  for (const char* baseName : {"", "RUN", "ABCDEFG"}) {
+    ScriptedConsole console;
+    ConsoleChannel screen{console};
+    MemoryFileSystem files;
+    PlotRecords r = exampleRecords();
+    r.options.baseName = baseName;
+    drawFactorEffectPlot(r.plan, r.effects, r.anova, r.options, screen, files);
+    const std::string name = std::string(baseName) + "PLOT.SVG";
+    EXPECT_TRUE(files.has(name)) << name;
+    EXPECT_EQ("l9static: factor effect plot saved as " + name + "\n",
+              console.errors());
+  }
+}
+
+}  // namespace
