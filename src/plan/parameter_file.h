@@ -16,7 +16,11 @@ using ParameterFileOutcome = std::variant<ExperimentPlan, AskNameAgain>;
 
 // Reads and checks the parameter file. Echoes every item when seeMode is
 // true, and asks the noise plan question when the file offers the choice.
-// Stops the run (stopRun) on the errors that the user must mend in the file.
+// Two faults send the user back to the file name (AskNameAgain): a control
+// factor with a level count other than 3 (2 is allowed for the first), and
+// a noise marker that is neither "0" nor "NOISE". The faults that the user
+// must mend in the file stop the run (stopRun); a file that ends too early
+// fails it with "Input past end of file".
 ParameterFileOutcome readParameterFile(ItemReader& reader, bool seeMode,
                                        ConsoleChannel& screen);
 
