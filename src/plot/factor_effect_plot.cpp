@@ -61,7 +61,7 @@ void drawFactor(GraphicsSurface& surface, const PlotScale& scale,
 }
 
 // Rows 1 to 14: the axis labels on rows 2, 8 and 14. A two-level first
-// factor has its level names on rows 3 and 13, in its extra slots.
+// factor has its level labels on rows 3 and 13, in the extra slots.
 void writeAxisRows(ReportChannel& text, const PlotScale& scale,
                    const PlotLayout& layout, const ExperimentPlan& plan) {
   text.writeText(" ");

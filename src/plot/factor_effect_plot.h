@@ -35,7 +35,7 @@ int16_t plotY(const PlotScale& scale, float v);
 float axisLabel(const PlotScale& scale, int k);
 
 // Where the factors stand. A first factor with two levels gets two more
-// factor slots; they stay empty but for its level names at the right.
+// factor slots; they stay empty but for its level labels "A1" and "A2".
 struct PlotLayout {
   int16_t slots = 3;  // factor slots: n, or n + 2
   int16_t W = 140;    // factor pitch in pixels
