@@ -1,0 +1,227 @@
+#include "analysis/sn_ratios.h"
+
+#include <gtest/gtest.h>
+
+#include "analysis/single_math.h"
+#include "analysis_fixture.h"
+
+namespace {
+
+// The logarithm is the single-precision rounding of ln(x) divided by the
+// double ln 10: for 0.15625 ln is -1.8562979903656263, rounded to single
+// -1.85629797, and the quotient -0.80617994; a plain single-precision
+// log10 ends one unit of the last place higher (-0.80618000). The same for
+// 50: 1.69897008 against 1.69896996.
+TEST(SingleMath, Log10RoundsTheNaturalLogarithmFirst) {
+  const struct {
+    float x;
+    float log;
+  } cases[] = {
+      {0.15625f, -0.806179940700531f}, {50.0f, 1.698970079421997f},
+      {1000.0f, 3.0f},                 {0.1f, -1.0f},
+      {1.0f, 0.0f},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(c.log, single::log10(c.x)) << "x = " << c.x;
+}
+
+TEST(SingleMath, TenToThePower) {
+  EXPECT_EQ(100.0f, single::tenToThe(2.0f));
+  EXPECT_EQ(0.1f, single::tenToThe(-1.0f));
+  EXPECT_EQ(1.0f, single::tenToThe(0.0f));
+}
+
+// The worked values of every S/N type.
+TEST(SnRatios, WorkedValuesOfEveryType) {
+  const struct {
+    SnType type;
+    std::vector<float> values;
+    float ratio;
+  } cases[] = {
+      {1, {1, 2, 3}, -6.690f},  // -10 log10 (14/3)
+      {2, {2, 4}, 8.062f},      // mean of 1/y^2 = 0.15625
+      {3, {9, 10, 11}, 20.0f},  // mean 10, variance 1
+      {4, {9, 10, 11}, 20.0f},  // 10 log10 100
+      {5, {2, 4}, 4.260f},      // mean of 1/y = 0.375
+      {1, {2}, -6.021f},        // one observation: -10 log10 4
+      {2, {2}, 6.021f},
+      {4, {2}, 6.021f},
+      {5, {2}, 3.010f},
+  };
+  for (const auto& c : cases) {
+    const MeasuredData data = dataOf({c.values});
+    for (int i : {1, 9}) {
+      const ExperimentSummary summary = summariseExperiment(data, c.type, i);
+      EXPECT_EQ(SnFault::kNone, summary.fault) << "type " << c.type;
+      EXPECT_NEAR(c.ratio, summary.SNTCVALUE, 6e-4) << "type " << c.type;
+    }
+  }
+}
+
+TEST(SnRatios, NominalTheBestUsesTheSampleVariance) {
+  const ExperimentSummary summary =
+      summariseExperiment(dataOf({{9, 10, 11}}), 3, 1);
+  EXPECT_EQ(10.0f, summary.EXPTMEAN);
+  EXPECT_EQ(1.0f, summary.EXPTVAR);
+  EXPECT_EQ(20.0f, summary.SNTCVALUE);
+}
+
+class SnRatiosRunTest : public AnalysisTest {};
+
+// Experiments 1 to 9 with the same values: the rows show the L9 levels, the
+// mean at column 45 and the ratio at column 58, as formatRatio8 gives them.
+TEST_F(SnRatiosRunTest, WritesTable45WorkSheetAndConsole) {
+  ExperimentPlan plan = fourFactorPlan();
+  MeasuredData data = dataOf({{9, 10, 11}});
+  writeTable45Header(plan, data, reports.file(5));
+  const SnRatios SNTCVALUE = computeSnRatios(data, 4, screen, reports);
+  for (int i = 1; i <= 9; ++i) EXPECT_EQ(20.0f, SNTCVALUE[i]);
+
+  const std::vector<std::string> want = {
+      " ",
+      "    .          TABLE 4.5 DATA SUMMARY BY EXPERIMENTS             ",
+      "    |-------------------------------------------------------------|",
+      "    |            Experiment Conditions             STRENGTH       |",
+      "    |                    Matrix                                   |",
+      "    | Expt       ---------------------       Mean           S/N   |",
+      "    |  No.         A   B   C   D        (  MPA         )    (dB)  |",
+      "    |-------------------------------------------------------------|",
+      "    |                                                             |",
+      "    |  1           1   1   1   1             10           20      |",
+      "    |  2           1   2   2   2             10           20      |",
+      "    |  3           1   3   3   3             10           20      |",
+      "    |  4           2   1   2   3             10           20      |",
+      "    |  5           2   2   3   1             10           20      |",
+      "    |  6           2   3   1   2             10           20      |",
+      "    |  7           3   1   3   2             10           20      |",
+      "    |  8           3   2   1   3             10           20      |",
+      "    |  9           3   3   2   1             10           20      |",
+      "    |                                                             |",
+      "    |-------------------------------------------------------------|",
+      " ",
+  };
+  EXPECT_EQ(want, reportFile(5));
+
+  std::vector<std::string> console;
+  std::vector<std::string> workSheet;
+  for (int i = 1; i <= 9; ++i) {
+    console.push_back("SNTCVALUE( " + std::to_string(i) + " )= 20   ");
+    workSheet.push_back(" SNTCVALUE( " + std::to_string(i) + " )= 20   ");
+  }
+  EXPECT_EQ(console, consoleLines());
+  EXPECT_EQ(workSheet, reportFile(7));
+}
+
+// With three control factors the fourth letter is the blank factor's, or
+// the digit of a noise factor's own column 4.
+TEST_F(SnRatiosRunTest, HeaderOfThreeFactors) {
+  ExperimentPlan plan = threeFactorPlan();
+  writeTable45Header(plan, dataOf({{1}}), reports.file(5));
+  plan.columnLabels[4].letter = "4";
+  writeTable45Header(plan, dataOf({{1}}), reports.file(5));
+  const std::vector<std::string> lines = reportFile(5);
+  ASSERT_EQ(18u, lines.size());
+  EXPECT_EQ(
+      "    |  No.         A   B   C            (  MPA         )    (dB)  |",
+      lines[6]);
+  EXPECT_EQ(
+      "    |  No.         A   B   C   4        (  MPA         )    (dB)  |",
+      lines[15]);
+}
+
+// The mean column shows the mean of the measured values, recovered from the
+// stored deviations: YIDEAL - mean when every value lies below the ideal,
+// mean + YIDEAL when every value lies above it.
+TEST_F(SnRatiosRunTest, ShownMeanUndoesTheDeviationFromTheIdeal) {
+  const struct {
+    float YIDEAL;
+    float YMAX;
+    const char* mean;
+  } cases[] = {
+      {10, 8, " 8.5  "},   // measured 8 and 9 below the ideal 10
+      {10, 10, " 8.5  "},  // YIDEAL = YMAX counts as below
+      {5, 8, " 6.5  "},    // measured 6 and 7 above the ideal 5
+  };
+  for (const auto& c : cases) {
+    FakePlatform platform;
+    ConsoleChannel console(platform.console);
+    ReportFiles files;
+    files.open(platform.files, "S");
+    MeasuredData data = dataOf({{1, 2}});  // deviations 1 and 2
+    data.YIDEAL = c.YIDEAL;
+    data.YMAX = c.YMAX;
+    computeSnRatios(data, 1, console, files);
+    const std::vector<std::string> rows =
+        splitLines(platform.files.contents("S5.OUT"), "\r\n");
+    ASSERT_EQ(12u, rows.size());
+    EXPECT_EQ(c.mean, cell(rows[0], 45, 6)) << "YIDEAL " << c.YIDEAL;
+    EXPECT_EQ("-3.979", cell(rows[0], 58, 6));  // -10 log10 2.5
+  }
+}
+
+// An experiment without a defined ratio stops the run with its number and
+// the reason; the lines and rows of the experiments before it stay.
+TEST_F(SnRatiosRunTest, UndefinedRatioStopsAtItsExperiment) {
+  const struct {
+    SnType type;
+    std::vector<float> bad;
+    int experiment;
+    std::vector<std::string> message;
+  } cases[] = {
+      {1, {0, 0}, 3,
+       {" S/N RATIO OF EXPERIMENT 3 IS UNDEFINED",
+        " ITS MEAN SQUARE IS 0: LOGARITHM OF ZERO",
+        " (EVERY OBSERVATION EQUALS THE IDEAL VALUE)"}},
+      {2, {4, 0}, 5,
+       {" S/N RATIO OF EXPERIMENT 5 IS UNDEFINED",
+        " A MEASURED VALUE IS 0: DIVISION BY ZERO"}},
+      {5, {0, 4}, 1,
+       {" S/N RATIO OF EXPERIMENT 1 IS UNDEFINED",
+        " A MEASURED VALUE IS 0: DIVISION BY ZERO"}},
+      {3, {7, 7}, 2,
+       {" S/N RATIO OF EXPERIMENT 2 IS UNDEFINED",
+        " ITS VARIANCE IS 0: DIVISION BY ZERO",
+        " (ALL ITS OBSERVATIONS ARE EQUAL)"}},
+      {4, {0, 0}, 9,
+       {" S/N RATIO OF EXPERIMENT 9 IS UNDEFINED",
+        " ITS MEAN IS 0: LOGARITHM OF ZERO"}},
+      // Squares beyond the single-precision range, and a reciprocal square
+      // of a reading near 1E-20.
+      {1, {3e19f, 3e19f}, 4,
+       {" S/N RATIO OF EXPERIMENT 4 IS UNDEFINED",
+        " ITS VALUES ARE TOO LARGE OR TOO SMALL FOR SINGLE PRECISION"}},
+      {2, {1e-20f, 1}, 6,
+       {" S/N RATIO OF EXPERIMENT 6 IS UNDEFINED",
+        " ITS VALUES ARE TOO LARGE OR TOO SMALL FOR SINGLE PRECISION"}},
+  };
+  for (const auto& c : cases) {
+    FakePlatform platform;
+    ConsoleChannel console(platform.console);
+    ReportFiles files;
+    files.open(platform.files, "S");
+    std::vector<std::vector<float>> rows(9, {2, 3});
+    rows[c.experiment - 1] = c.bad;
+    const MeasuredData data = dataOf(rows);
+    EXPECT_EQ(c.message, stopLines([&] {
+                computeSnRatios(data, c.type, console, files);
+              })) << "type " << c.type;
+    const size_t before = static_cast<size_t>(c.experiment - 1);
+    EXPECT_EQ(before, splitLines(platform.files.contents("S5.OUT"), "\r\n")
+                          .size());
+    EXPECT_EQ(before, splitLines(platform.files.contents("S7.OUT"), "\r\n")
+                          .size());
+    EXPECT_EQ(before, splitLines(platform.console.transcript()).size());
+  }
+}
+
+TEST_F(SnRatiosRunTest, NominalTheBestNeedsTwoObservations) {
+  const MeasuredData data = dataOf({{5}});
+  EXPECT_EQ((std::vector<std::string>{
+                " S/N RATIO OF EXPERIMENT 1 IS UNDEFINED",
+                " ONE OBSERVATION ONLY: THE VARIANCE IS 0",
+                " NOMINAL-THE-BEST NEEDS AT LEAST 2 OBSERVATIONS"}),
+            stopLines([&] { computeSnRatios(data, 3, screen, reports); }));
+  EXPECT_EQ("", fake.files.contents("T5.OUT"));
+}
+
+}  // namespace
