@@ -22,7 +22,9 @@ class ItemReader {
 
   // A text item: up to the next comma or line end, trailing blanks dropped;
   // one that starts with a double quote runs to the next double quote (or
-  // the end of the line), and the text between the quotes is the item.
+  // the end of the line), and the text between the quotes is the item;
+  // blanks after the closing quote and a comma or line end go with it, and
+  // any other text there is the next item.
   std::string readText();
 
   // A number item: it ends at a blank, a comma or the line end, and its value
