@@ -1,0 +1,136 @@
+#include "analysis/prediction.h"
+
+#include <gtest/gtest.h>
+
+#include "analysis/level_averages.h"
+#include "analysis_fixture.h"
+
+namespace {
+
+const std::string kAsterisks = " " + std::string(87, '*');
+
+class PredictionTest : public AnalysisTest {
+ protected:
+  // OVMEAN -20; the averages at the optimum levels 2, 1 and 3 are -18.5,
+  // -19 and -21, and factor D is pooled (level 0, which holds OVMEAN).
+  void SetUp() override {
+    effects.MEANFACT = {{{},
+                         {-20, -22, -18.5f, -20},
+                         {-20, -19, -20.5f, -20.5f},
+                         {-20, -21.5f, -22, -21},
+                         {-20, -20, -20, -20}}};
+    anova.OVMEAN = -20;
+    anova.OPTLEVEL = {0, 2, 1, 3, 0};
+    anova.POOLED[4] = true;
+    anova.POOLDONE = true;
+    anova.NUNPOOLED = 3;
+    anova.MEANSQERR = 0.5f;
+  }
+  FactorEffects effects = startingEffects();
+  AnovaResult anova;
+};
+
+TEST_F(PredictionTest, OptimumLevelsAndPredictedRatio) {
+  predictOptimum(fourFactorPlan(), effects, anova, screen, reports);
+  EXPECT_EQ("A2 B1 C3 D0", anova.OPTLEVELTEXT);
+  EXPECT_EQ(-18.5f, anova.OPTSN);  // -20 + 1.5 + 1 - 1 + 0
+  // Three unpooled factors: NEFF 9/7, and 2 x sqrt((7/9 + 1/4) x 0.5) =
+  // 1.4337.
+  EXPECT_FLOAT_EQ(9.0f / 7, anova.NEFF);
+  EXPECT_NEAR(1.4337f, anova.PREDERR, 5e-5);
+
+  // 28 characters of lead text and four per factor put the note's blank at
+  // column 46.
+  const std::vector<std::string> file9 = {
+      "     OPTIMUM  LEVELS  --->  A 2 B 1 C 3 D 0   ===> 0 LEVEL INDICATES "
+      "POOLED FACTOR",
+      "     OPTIMUM S/N RATIO =-18.5  (dB)^2",
+      " STANDARD DEVIATION OF PREDICTION ERROR = + -  1.433 (dB)",
+      " ",
+  };
+  EXPECT_EQ(file9, reportFile(9));
+  const std::vector<std::string> file7 = {
+      "",
+      "",
+      "",
+      kAsterisks,
+      "     OPTIMUM  LEVELS  --->   A 2 B 1 C 3 D 0 ",
+      std::string(49, ' ') + " 0 LEVEL INDICATES POOLED FACTOR",
+      kAsterisks,
+      "",
+      "",
+      " STANDARD DEVIATION OF PREDICTION ERROR = + -  1.433 (dB)",
+      std::string(42, ' ') + "***************",
+      " ",
+  };
+  EXPECT_EQ(file7, reportFile(7));
+  EXPECT_EQ(std::vector<std::string>{" STANDARD DEVIATION OF PREDICTION "
+                                     "ERROR = + -  1.433 (dB)"},
+            consoleLines());
+}
+
+// Three factors with one pooled: the optimum line is padded with blanks
+// from column 41 to 45 before the note.
+TEST_F(PredictionTest, ThreeFactorsOnePooled) {
+  anova.OPTLEVEL = {0, 2, 1, 0, 0};
+  anova.NUNPOOLED = 2;
+  predictOptimum(threeFactorPlan(), effects, anova, screen, reports);
+  EXPECT_EQ("A2 B1 C0", anova.OPTLEVELTEXT);
+  EXPECT_EQ(-17.5f, anova.OPTSN);
+  EXPECT_EQ(
+      "     OPTIMUM  LEVELS  --->  A 2 B 1 C 0       ===> 0 LEVEL INDICATES "
+      "POOLED FACTOR",
+      reportFile(9)[0]);
+  // NEFF 1.8 and MEANSQERR 0.5: 2 x sqrt(0.40278) = 1.2693, as a ratio
+  // 10^(1.2693 / 20) = 1.1574.
+  EXPECT_FLOAT_EQ(1.8f, anova.NEFF);
+  EXPECT_NEAR(1.2693f, anova.PREDERR, 5e-5);
+  EXPECT_NEAR(1.1574f, anova.PREDERRRATIO, 5e-5);
+  EXPECT_EQ(std::vector<std::string>{" STANDARD DEVIATION OF PREDICTION "
+                                     "ERROR = + -  1.269 (dB)"},
+            consoleLines());
+}
+
+// Without pooling the file-9 line ends after the last level; file 7 keeps
+// its note on level 0 all the same.
+TEST_F(PredictionTest, NoFactorPooled) {
+  anova.OPTLEVEL = {0, 2, 1, 3, 1};
+  anova.POOLED = {};
+  anova.POOLDONE = false;
+  anova.NUNPOOLED = 4;
+  predictOptimum(fourFactorPlan(), effects, anova, screen, reports);
+  EXPECT_EQ("A2 B1 C3 D1", anova.OPTLEVELTEXT);
+  EXPECT_EQ(1.0f, anova.NEFF);
+  EXPECT_EQ("     OPTIMUM  LEVELS  --->  A 2 B 1 C 3 D 1 ", reportFile(9)[0]);
+  EXPECT_EQ(std::string(49, ' ') + " 0 LEVEL INDICATES POOLED FACTOR",
+            reportFile(7)[5]);
+}
+
+// NEFF = 9 / (1 + 2 x NUNPOOLED) with three experiments per level.
+TEST_F(PredictionTest, EffectiveReplications) {
+  const struct {
+    int16_t NUNPOOLED;
+    float NEFF;
+  } cases[] = {{4, 1}, {3, 9.0f / 7}, {2, 1.8f}, {1, 3}};
+  for (const auto& c : cases) {
+    FakePlatform platform;
+    ConsoleChannel console(platform.console);
+    ReportFiles files;
+    files.open(platform.files, "N");
+    anova.NUNPOOLED = c.NUNPOOLED;
+    predictOptimum(fourFactorPlan(), effects, anova, console, files);
+    EXPECT_FLOAT_EQ(c.NEFF, anova.NEFF) << c.NUNPOOLED;
+  }
+}
+
+TEST_F(PredictionTest, NoErrorNoSpread) {
+  anova.MEANSQERR = 0;
+  predictOptimum(fourFactorPlan(), effects, anova, screen, reports);
+  EXPECT_EQ(0.0f, anova.PREDERR);
+  EXPECT_EQ(1.0f, anova.PREDERRRATIO);
+  EXPECT_EQ(std::vector<std::string>{" STANDARD DEVIATION OF PREDICTION "
+                                     "ERROR = + -  0     (dB)"},
+            consoleLines());
+}
+
+}  // namespace
