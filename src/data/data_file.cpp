@@ -1,36 +1,257 @@
 #include "data/data_file.h"
 
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "driver/run_stopped.h"
 #include "plan/item_reader.h"
 #include "platform/clock.h"
+#include "platform/console.h"
 #include "report/console_channel.h"
+#include "report/number_forms.h"
 #include "report/report_files.h"
+#include "report/text_width.h"
+
+namespace {
+
+constexpr int kNameWidth = 12;
+constexpr char kCorrectDataFile[] = "  PLEASE CORRECT IN .DAT INPUT FILE";
+
+void line(ReportChannel& out, std::string_view text) {
+  out.writeText(text);
+  out.endLine();
+}
+
+size_t at(int index) { return static_cast<size_t>(index); }
+
+// The first item that is not empty; the reader ends the run when the file
+// runs out first.
+std::string firstNonEmptyText(ItemReader& reader) {
+  std::string text;
+  do {
+    text = reader.readText();
+  } while (text.empty());
+  return text;
+}
+
+// NOBS must be a whole number the measurement table can hold; anything
+// else is refused before a value is read, whatever else it would have
+// done to the loops and averages that divide by it.
+int16_t checkedObservationCount(float count) {
+  if (count >= 1 && count <= kMaxObservations && count == std::floor(count))
+    return static_cast<int16_t>(count);
+  stopRun({" NUMBER OF OBSERVATIONS PER EXPT =" + plainNumberText(count),
+           "  ONLY A WHOLE NUMBER FROM 1 TO 10 IS ALLOWED WITH THIS PROGRAM",
+           kCorrectDataFile});
+}
+
+// The seconds of a clock text hh:mm:ss, 0 to 59.
+int clockSeconds(const Clock& clock) {
+  const std::string time = clock.timeText();
+  if (time.size() < 2) return 0;
+  int seconds = 0;
+  for (size_t k = time.size() - 2; k < time.size(); ++k) {
+    if (time[k] < '0' || time[k] > '9') return 0;
+    seconds = seconds * 10 + (time[k] - '0');
+  }
+  return seconds;
+}
+
+// Counts the items that are not empty, up to the end of the file.
+int countItemsLeft(ItemReader& reader) {
+  int count = 0;
+  while (!reader.atEnd())
+    if (!reader.readText().empty()) ++count;
+  return count;
+}
+
+void writeMaxMinLine(ReportChannel& out, const MeasuredData& data) {
+  out.writeText(" YMAX = ");
+  out.writeNumber(data.YMAX);
+  out.writeText(" , YMIN = ");
+  out.writeNumber(data.YMIN);
+}
+
+void echoHeader(const MeasuredData& data, ConsoleChannel& screen) {
+  screen.endLine();
+  line(screen, " DATA FILE BEGINS");
+  line(screen, " ==============");
+  screen.endLine();
+  screen.pause(1);
+  screen.pause(1);
+  screen.writeText(data.QCNAME);
+  screen.tabTo(20);
+  line(screen, "'QUALITY CHARACTERISTICS WHICH HAS BEEN MEASURED");
+  screen.pause(1);
+  screen.writeText(data.QCUNITS);
+  screen.tabTo(20);
+  line(screen, "'UNITS OF QUALITY CHARACTERISTICS");
+  screen.endLine();
+}
+
+// The values of experiment i: read, checked, echoed, kept and stored.
+void readExperiment(ItemReader& reader, bool seeMode, int i, MeasuredData& data,
+                    ConsoleChannel& screen, ReportChannel& worksheet) {
+  const int16_t expt = static_cast<int16_t>(i);
+  for (int j = 1; j <= data.NOBS; ++j) {
+    const float y = reader.readNumber();
+    const float stored = std::fabs(data.YIDEAL - y);
+    // An infinity would run through every later table; the deviation from
+    // a huge ideal value can overflow even when the value itself fits.
+    if (!std::isfinite(y) || !std::isfinite(stored))
+      stopRun({"  MEASURED VALUE FOR EXPT #" + plainNumberText(expt) +
+                   " , OBSERVATION #" +
+                   plainNumberText(static_cast<int16_t>(j)) +
+                   " IS TOO LARGE FOR THIS PROGRAM",
+               kCorrectDataFile});
+    if (seeMode) {
+      screen.writeNumber(y);
+      if (j != 3) screen.writeText(",");
+    }
+    if (y >= data.YMAX) data.YMAX = y;
+    if (y < data.YMIN) data.YMIN = y;
+    worksheet.writeText(" TCVALUE(");
+    worksheet.writeNumber(expt);
+    worksheet.writeText(",");
+    worksheet.writeNumber(static_cast<int16_t>(j));
+    worksheet.writeText(")=");
+    worksheet.writeNumber(y);
+    worksheet.endLine();
+    data.measured[at(i)][at(j)] = y;
+    data.TCVALUE[at(i)][at(j)] = stored;
+  }
+  if (seeMode) {
+    screen.tabTo(30);
+    screen.writeText("'");
+    screen.writeNumber(data.NOBS);
+    screen.writeText("MEASURED VALUES OF ");
+    screen.writeText(data.QCNAME);
+    screen.writeText(" FOR EXPT #");
+    screen.writeNumber(expt);
+    screen.endLine();
+    screen.pause(5);
+  }
+}
+
+}  // namespace
 
 void readDataHeader(ItemReader& reader, MeasuredData& data) {
-  (void)reader;
-  (void)data;
+  const std::string name = leftChars(firstNonEmptyText(reader), kNameWidth);
+  // Half a blank goes to the even count: "SHRINKAGE" gets two in front.
+  const int lead =
+      static_cast<int>(std::nearbyint((kNameWidth - textWidth(name)) / 2.0));
+  data.QCNAME = fitWidth(std::string(at(lead), ' ') + name, kNameWidth);
+  data.QCUNITS = fitWidth(" " + firstNonEmptyText(reader), kNameWidth);
 }
 
 double timeSeed(const Clock& clock) {
-  (void)clock;
-  return 0;
+  const int seconds = clockSeconds(clock);
+  const int sign = seconds % 10 < 5 ? 1 : -1;
+  // The clock is read again: the seed takes the later reading, the sign
+  // the first.
+  const int again = clockSeconds(clock);
+  return static_cast<double>(again * again * sign);
 }
 
 void readMeasurements(ItemReader& reader, const RunOptions& options,
                       const ExperimentPlan& plan, const LayoutTables& tables,
                       MeasuredData& data, ConsoleChannel& screen,
                       ReportFiles& reports) {
-  (void)reader;
-  (void)options;
-  (void)plan;
-  (void)tables;
-  (void)data;
-  (void)screen;
-  (void)reports;
+  const bool seeMode = options.seeMode;
+  ReportChannel& worksheet = reports.file(7);
+  if (seeMode) echoHeader(data, screen);
+
+  // Comment lines and empty lines before the count read as 0 and are
+  // passed over; the ideal value right after it may well be 0.
+  float count = 0;
+  do {
+    count = reader.readNumber();
+  } while (count == 0);
+  data.NOBS = checkedObservationCount(count);
+  data.YIDEALFILE = reader.readNumber();
+  if (!std::isfinite(data.YIDEALFILE))
+    stopRun({"  IDEAL VALUE IS TOO LARGE FOR THIS PROGRAM", kCorrectDataFile});
+
+  if (seeMode) {
+    screen.pause(1);
+    screen.writeNumber(data.NOBS);
+    screen.writeText(" , ");
+    screen.writeText(formatValue8(data.YIDEALFILE));
+    screen.tabTo(20);
+    line(screen, "'NUMBER OF VALUES FOR EACH EXPT and IDEAL VALUE, if any");
+  }
+  data.YIDEAL = options.snType == 1 ? data.YIDEALFILE : 0.0f;
+  if (!seeMode) {
+    screen.writeText(" NUMBER OF OBSERVATIONS PER EXPT =");
+    screen.writeNumber(data.NOBS);
+    screen.writeText("  YIDEAL ");
+    screen.writeText(data.QCNAME);
+    screen.writeText(" =");
+    screen.writeNumber(data.YIDEALFILE);
+    screen.endLine();
+  }
+
+  data.YMAX = -1e15f;
+  data.YMIN = 1e15f;
+  for (int i = 1; i <= 9; ++i) {
+    if (!seeMode) {
+      screen.writeText("EXPT NO. = ");
+      screen.writeNumber(static_cast<int16_t>(i));
+      screen.endLine();
+    }
+    writeTable42Row(tables, i, reports);
+    writeTable43Rows(plan, tables, i, reports);
+    readExperiment(reader, seeMode, i, data, screen, worksheet);
+    line(worksheet, " ");
+    writeTable44Row(data, i, reports);
+  }
+
+  // A decimal comma, for one, splits every reading in two and leaves half
+  // of them here; the tables cannot show that, so say it.
+  if (const int left = countItemsLeft(reader); left > 0)
+    screen.console().writeError(
+        "l9static: " + options.datFileName + ": " + std::to_string(left) +
+        (left == 1 ? " item after the last measured value was not used"
+                   : " items after the last measured value were not used"));
+
+  if (seeMode) {
+    screen.endLine();
+    line(screen, " DATA FILE OVER");
+    line(screen, " ==============");
+    screen.endLine();
+    screen.pause(10);
+  }
+  checkDataConsistency(options.snType, data, screen);
+  writeMaxMinLine(screen, data);
+  screen.endLine();
+  writeMaxMinLine(worksheet, data);
+  worksheet.endLine();
+  writeLayoutClosings(plan, reports);
+  line(worksheet, " ");
 }
 
 void checkDataConsistency(SnType snType, const MeasuredData& data,
                           ConsoleChannel& screen) {
-  (void)snType;
-  (void)data;
-  (void)screen;
+  const float YMAX = data.YMAX;
+  const float YMIN = data.YMIN;
+  const float YIDEAL = data.YIDEAL;
+  // Smaller-the-better measures the distance to the ideal value, which
+  // cannot lie inside the measured range.
+  const bool ruleA = snType == 1 && YMIN < YIDEAL && YIDEAL < YMAX;
+  // Every value equals the ideal in force: nothing to take a ratio of.
+  const bool ruleB = !ruleA && snType != 3 && YMAX <= YIDEAL && YIDEAL <= YMIN;
+  if (!ruleA && !ruleB) return;
+  if (screen.column() != 0) screen.endLine();
+  line(screen, "  WARNING -- DATA INCONSISTENT -- ABORTING ");
+  line(screen, "  PROBABLY YOU HAVE GIVEN THE WRONG CHOICE OF S/N");
+  writeMaxMinLine(screen, data);
+  if (ruleB) {
+    screen.writeText("  AND  YIDEAL = ");
+    screen.writeNumber(YIDEAL);
+  }
+  screen.endLine();
+  screen.waitForKey();
+  stopRun({});
 }

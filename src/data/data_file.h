@@ -11,22 +11,31 @@ class ConsoleChannel;
 class ItemReader;
 class ReportFiles;
 
-// The first two items: the quality characteristic's name (centred in 12
-// characters) and its units.
+// The first two items: the quality characteristic's name, cut to 12
+// characters and centred in 12, and its units, a blank and 11 characters.
+// Empty items before either are passed over.
 void readDataHeader(ItemReader& reader, MeasuredData& data);
 
-// The seed of the random generator, from the clock's seconds.
+// The seed of the random generator: the clock's seconds squared, negative
+// when their units digit is 5 or more.
 double timeSeed(const Clock& clock);
 
 // The rest of the data file: NOBS, the ideal value and the 9 x NOBS measured
 // values, with the echo, the progress lines, the work-sheet lines, the rows
 // of Tables 4.2 to 4.4, the consistency check and the tables' closings.
+//
+// Stops the run when NOBS is not a whole number from 1 to 10, or when the
+// ideal value or a measured value is too large for single precision; a file
+// that ends early ends the run with "Input past end of file". Items left
+// after the last value are counted in one line on the error stream.
 void readMeasurements(ItemReader& reader, const RunOptions& options,
                       const ExperimentPlan& plan, const LayoutTables& tables,
                       MeasuredData& data, ConsoleChannel& screen,
                       ReportFiles& reports);
 
-// Stops the run (after a key) when the data contradict the S/N type.
+// Stops the run (after a key) when the data contradict the S/N type: for
+// smaller-the-better an ideal value strictly inside the measured range;
+// except for nominal-the-best, every value equal to the ideal in force.
 void checkDataConsistency(SnType snType, const MeasuredData& data,
                           ConsoleChannel& screen);
 
