@@ -41,7 +41,7 @@ class RunProgramTest : public ::testing::Test {
 };
 
 TEST_F(RunProgramTest, WholeRunWritesTheReportSet) {
-  EXPECT_EQ(kExitDone, run({"no", "", "MOULD.PAR", "", "1", "0,0,0,0", ""}));
+  EXPECT_EQ(kExitDone, run({"no", "", "MOULD.PAR", "", "1", "0,0,0,0", "0,0,0,0", ""}));
   EXPECT_EQ("MOULD\r\n", fake.files.contents("USERNAME.OUT"));
   for (int n : {1, 2, 3, 4, 5, 6, 7, 9}) {
     std::vector<std::string> lines = reportLines(n);
