@@ -177,6 +177,16 @@ TEST_F(PoolingTest, UndefinedFValuesStopAfterTheNotes) {
   }
 }
 
+// F values halfway between two whole numbers go to the even one.
+TEST_F(PoolingTest, FValuesRoundHalfToEven) {
+  FactorEffects effects = effectsForPooling();
+  AnovaResult anova = anovaWith({0, 50, 25, 25, 0}, 2);
+  anova.ERRSQ = 2;  // MEANSQERR 1
+  anova.MEANSQ = {0, 2.5f, 3.5f, 10.5f, 0};
+  poolError(threeFactorPlan(), effects, anova, screen, reports);
+  EXPECT_EQ((std::array<int16_t, 5>{0, 2, 4, 10, 0}), anova.FRATIO);
+}
+
 TEST_F(PoolingTest, LargestFValueThatFits) {
   FactorEffects effects = effectsForPooling();
   AnovaResult anova = anovaWith({0, 50, 25, 25, 0}, 2);

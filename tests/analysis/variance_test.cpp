@@ -239,6 +239,34 @@ TEST_F(VarianceTest, HugeErrorRatioPrintsItsPlainForm) {
                       "INDICATING failure OF ADDITIVITY"));
 }
 
+// A main effect halfway between two whole numbers goes to the even one:
+// 6 x 100 / 16 = 37.5 gives 38 and 1.5 x 100 / 12 = 12.5 gives 12. Three
+// factors keep both cases within the second verdict.
+TEST_F(VarianceTest, MainEffectsRoundHalfToEven) {
+  const struct {
+    std::array<std::array<float, 4>, 5> MEANFACT;
+    SnRatios ratios;
+    std::array<int16_t, 5> percent;
+  } cases[] = {
+      {{{{}, {0, 1, -1, 0}, {0, 2, -2, 0}, {}, {}}},
+       ratiosOf({2, 2, 2, 2}),
+       {0, 38, 150, 0, 0}},
+      {{{{}, {0, 0.5f, -0.5f, 0}, {0, 1, -1, 0}, {0, 0.5f, -0.5f, 0}, {}}},
+       ratiosOf({2, 2, 2}),
+       {0, 12, 50, 12, 0}},
+  };
+  for (const auto& c : cases) {
+    FakePlatform platform;
+    ConsoleChannel console(platform.console);
+    ReportFiles files;
+    files.open(platform.files, "H");
+    FactorEffects effects = effectsOf(c.MEANFACT);
+    const AnovaResult anova =
+        analyseVariance(threeFactorPlan(), c.ratios, effects, console, files);
+    EXPECT_EQ(c.percent, anova.PCTEFFECT) << anova.TOTSUMSQ;
+  }
+}
+
 // Perfectly additive ratios near 70 dB with the third decimal 0.006: each
 // cut average drops 0.006, so OVMEAN is 70 while the ratios average
 // 70.006. About OVMEAN the total is 3 x (0.994^2 + 0.006^2 + 1.006^2) =
