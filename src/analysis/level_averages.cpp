@@ -5,8 +5,8 @@
 #include "report/console_channel.h"
 #include "report/report_files.h"
 
-const std::array<std::array<std::array<int16_t, 3>, 4>, 5> kLevelExperiments =
-    {{
+const std::array<std::array<std::array<int16_t, 3>, 4>, 5> kLevelExperiments = {
+    {
         {},
         {{{}, {1, 2, 3}, {4, 5, 6}, {7, 8, 9}}},
         {{{}, {1, 4, 7}, {2, 5, 8}, {3, 6, 9}}},

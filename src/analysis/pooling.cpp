@@ -67,9 +67,9 @@ void formFValues(const ExperimentPlan& plan, AnovaResult& anova) {
   for (int f = 1; f <= plan.controlFactorCount; ++f) {
     const float F = std::nearbyint(anova.MEANSQ[f] / anova.MEANSQERR);
     if (!(F >= -32768.0f && F <= 32767.0f))
-      stopRun({" F VALUE OF FACTOR " + plan.factors[f].letter +
-                   " IS UNDEFINED:",
-               " MEANSQ / MEANSQERR DOES NOT FIT A 16-BIT INTEGER"});
+      stopRun(
+          {" F VALUE OF FACTOR " + plan.factors[f].letter + " IS UNDEFINED:",
+           " MEANSQ / MEANSQERR DOES NOT FIT A 16-BIT INTEGER"});
     anova.FRATIO[f] = static_cast<int16_t>(F);
   }
 }
@@ -115,8 +115,8 @@ void poolError(const ExperimentPlan& plan, FactorEffects& effects,
     for (int l = 0; l <= 3; ++l) effects.MEANFACT[f][l] = anova.OVMEAN;
     writePooledNote(screen, plan.factors[f], anova.PCTEFFECT[f]);
     writePooledNote(file8, plan.factors[f], anova.PCTEFFECT[f]);
-    anova.DOFERR = static_cast<int16_t>(std::nearbyint(
-        static_cast<float>(anova.DOFERR) + effects.DOF[f]));
+    anova.DOFERR = static_cast<int16_t>(
+        std::nearbyint(static_cast<float>(anova.DOFERR) + effects.DOF[f]));
     anova.POOLERRSQ += anova.SUMSQ[f];
     anova.OPTLEVEL[f] = 0;
   }

@@ -87,8 +87,7 @@ void predictOptimum(const ExperimentPlan& plan, const FactorEffects& effects,
     inverse += 1 / effects.NREP[k] - ninth;
   anova.NEFF = 1 / inverse;
 
-  anova.PREDERR =
-      2 * std::sqrt((1 / anova.NEFF + 1.0f / 4) * anova.MEANSQERR);
+  anova.PREDERR = 2 * std::sqrt((1 / anova.NEFF + 1.0f / 4) * anova.MEANSQERR);
   anova.PREDERRRATIO = single::tenToThe(anova.PREDERR / 20);
 
   writePredictionError(screen, anova.PREDERR);

@@ -136,9 +136,9 @@ ExperimentSummary summariseExperiment(const MeasuredData& data, SnType snType,
 }
 
 std::vector<std::string> undefinedRatioLines(int i, SnFault fault) {
-  std::vector<std::string> lines = {
-      " S/N RATIO OF EXPERIMENT" +
-      printedNumberText(static_cast<int16_t>(i)) + "IS UNDEFINED"};
+  std::vector<std::string> lines = {" S/N RATIO OF EXPERIMENT" +
+                                    printedNumberText(static_cast<int16_t>(i)) +
+                                    "IS UNDEFINED"};
   switch (fault) {
     case SnFault::kZeroMeanSquare:
       lines.push_back(" ITS MEAN SQUARE IS 0: LOGARITHM OF ZERO");

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <initializer_list>
 #include <string>
 
 #include "driver/run_stopped.h"
@@ -125,32 +124,36 @@ AnovaResult analyseVariance(const ExperimentPlan& plan,
 
   // The overall average: a two-level factor adds two terms, and the merged
   // average of a factor with dummy levels counts at both of its levels.
+  // Factor and level are written as real numbers, as the work sheet always
+  // showed them.
+  auto writeAverage = [&](ReportChannel& channel, int f, int l) {
+    channel.writeText(" MEANFACT(");
+    channel.writeNumber(static_cast<float>(f));
+    channel.writeText(",");
+    channel.writeNumber(static_cast<float>(l));
+    channel.writeText(")=");
+    channel.writeNumber(M[f][l]);
+    channel.endLine();
+  };
   float sum = 0;
   float count = 0;
   for (int f = 1; f <= n; ++f) {
     for (int l = 1; l <= L(f); ++l) {
       sum += M[f][l];
       count += 1;
-      for (ReportChannel* channel : {static_cast<ReportChannel*>(&screen),
-                                     &file7}) {
-        channel->writeText(" MEANFACT(");
-        channel->writeNumber(static_cast<float>(f));
-        channel->writeText(",");
-        channel->writeNumber(static_cast<float>(l));
-        channel->writeText(")=");
-        channel->writeNumber(M[f][l]);
-        channel->endLine();
-      }
+      writeAverage(screen, f, l);
+      writeAverage(file7, f, l);
     }
   }
   anova.OVMEAN = sum / count;
-  for (ReportChannel* channel : {static_cast<ReportChannel*>(&screen),
-                                 &file7}) {
-    writeLine(*channel, " ");
-    channel->writeText(" OVERALL AVERAGE = ");
-    channel->writeNumber(anova.OVMEAN);
-    channel->endLine();
-  }
+  auto writeOverall = [&](ReportChannel& channel) {
+    writeLine(channel, " ");
+    channel.writeText(" OVERALL AVERAGE = ");
+    channel.writeNumber(anova.OVMEAN);
+    channel.endLine();
+  };
+  writeOverall(screen);
+  writeOverall(file7);
 
   // Level 0, and every slot without a control factor, stand for no effect.
   for (int f = 1; f <= 4; ++f) {
@@ -191,8 +194,7 @@ AnovaResult analyseVariance(const ExperimentPlan& plan,
     stopRun({" ANALYSIS OF VARIANCE IS UNDEFINED: TOTFACTSQ = 0",
              " (ALL FACTOR-LEVEL AVERAGES ARE EQUAL: DIVISION BY ZERO)"});
   anova.MEANSQERR = std::fabs(anova.ERRSQ);
-  if (anova.DOFERR > 0)
-    anova.MEANSQERR = std::fabs(anova.ERRSQ) / anova.DOFERR;
+  if (anova.DOFERR > 0) anova.MEANSQERR = std::fabs(anova.ERRSQ) / anova.DOFERR;
   anova.ERRRATIO = anova.MEANSQERR / anova.TOTFACTSQ;
   const float percent = verdictPercent(anova.ERRRATIO);
   if (!std::isfinite(anova.TOTSUMSQ) || !std::isfinite(anova.TOTFACTSQ) ||

@@ -47,10 +47,11 @@ inline ExperimentPlan planOf(std::vector<ControlFactor> factors) {
 
 // Four plain three-level factors A to D.
 inline ExperimentPlan fourFactorPlan() {
-  return planOf({controlFactor("A", "  TEMPERATUR", {"LOW   ", "MID   ", "HIGH  "}),
-                 controlFactor("B", "  PRESSURE  ", {"1     ", "2     ", "3     "}),
-                 controlFactor("C", "  TIME      ", {"SHORT ", "MEDIUM", "LONG  "}),
-                 controlFactor("D", "  SPEED     ", {"SLOW  ", "NORMAL", "FAST  "})});
+  return planOf(
+      {controlFactor("A", "  TEMPERATUR", {"LOW   ", "MID   ", "HIGH  "}),
+       controlFactor("B", "  PRESSURE  ", {"1     ", "2     ", "3     "}),
+       controlFactor("C", "  TIME      ", {"SHORT ", "MEDIUM", "LONG  "}),
+       controlFactor("D", "  SPEED     ", {"SLOW  ", "NORMAL", "FAST  "})});
 }
 
 inline ExperimentPlan threeFactorPlan() {
