@@ -124,8 +124,8 @@ AnovaResult analyseVariance(const ExperimentPlan& plan,
 
   // The overall average: a two-level factor adds two terms, and the merged
   // average of a factor with dummy levels counts at both of its levels.
-  // Factor and level are written as real numbers, as the work sheet always
-  // showed them.
+  // Factor and level go out in the printed form of real numbers, so that
+  // each stands between blanks: " MEANFACT( 1 , 2 )=".
   auto writeAverage = [&](ReportChannel& channel, int f, int l) {
     channel.writeText(" MEANFACT(");
     channel.writeNumber(static_cast<float>(f));
