@@ -25,8 +25,7 @@ SettingLevels askLevels(ConsoleChannel& screen, const ExperimentPlan& plan,
   for (int f = 2; f <= factorCount; ++f)
     screen.writeText("?, " + prefix + plan.factors[f].letter);
   screen.writeText(ending);
-  std::vector<int16_t> answer =
-      askIntegers(screen, factorCount, levelRefusal);
+  std::vector<int16_t> answer = askIntegers(screen, factorCount, levelRefusal);
   for (int f = 1; f <= factorCount; ++f)
     levels[static_cast<size_t>(f)] = answer[static_cast<size_t>(f - 1)];
   return levels;
@@ -64,10 +63,8 @@ std::string levelText(const ExperimentPlan& plan, int factorCount,
                       const SettingLevels& levels) {
   std::string text;
   for (int f = 1; f <= factorCount; ++f) {
-    const std::string digits =
-        plainNumberText(levels[static_cast<size_t>(f)]);
-    text += plan.factors[static_cast<size_t>(f)].letter + digits.back() +
-            " ";
+    const std::string digits = plainNumberText(levels[static_cast<size_t>(f)]);
+    text += plan.factors[static_cast<size_t>(f)].letter + digits.back() + " ";
   }
   return text;
 }
@@ -83,8 +80,7 @@ float predictedSnRatio(const FactorEffects& effects, float OVMEAN,
 }
 
 void runSettingsDialogue(const ExperimentPlan& plan, SnType snType,
-                         const MeasuredData& data,
-                         const FactorEffects& effects,
+                         const MeasuredData& data, const FactorEffects& effects,
                          const AnovaResult& anova, ConsoleChannel& screen,
                          ReportChannel& file7, const Clock& clock,
                          Random& random) {
@@ -98,8 +94,7 @@ void runSettingsDialogue(const ExperimentPlan& plan, SnType snType,
   writeLine(screen, " GIVE  NOMINAL  SETTINGS");
   const SettingLevels nominal = askLevels(screen, plan, n, "NOM", "?; ");
   const std::string nominalText = levelText(plan, n, nominal);
-  const float snNominal =
-      predictedSnRatio(effects, anova.OVMEAN, n, nominal);
+  const float snNominal = predictedSnRatio(effects, anova.OVMEAN, n, nominal);
 
   for (int passNumber = 1;; ++passNumber) {
     SettingLevels setting{};
@@ -117,8 +112,8 @@ void runSettingsDialogue(const ExperimentPlan& plan, SnType snType,
     // The OPTIMUM line shows the optimum of the analysis in every pass; the
     // levels just typed stand on the NEW SETTINGS line.
     const std::string settingText = levelText(plan, n, setting);
-    for (ReportChannel* channel : {static_cast<ReportChannel*>(&screen),
-                                   &file7})
+    for (ReportChannel* channel :
+         {static_cast<ReportChannel*>(&screen), &file7})
       writeSettingsBlock(*channel, nominalText, anova.OPTLEVELTEXT,
                          settingText);
 
@@ -129,8 +124,7 @@ void runSettingsDialogue(const ExperimentPlan& plan, SnType snType,
     prediction.YMAX = data.YMAX;
     prediction.YMIN = data.YMIN;
     prediction.snNominal = snNominal;
-    prediction.snSettings =
-        predictedSnRatio(effects, anova.OVMEAN, n, setting);
+    prediction.snSettings = predictedSnRatio(effects, anova.OVMEAN, n, setting);
     prediction.OVMEAN = anova.OVMEAN;
     prediction.QCNAME = data.QCNAME;
     prediction.QCUNITS = data.QCUNITS;

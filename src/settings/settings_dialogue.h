@@ -25,8 +25,7 @@ using SettingLevels = std::array<int16_t, 5>;
 // screen and in report file 7; returns when the user types all zeros for
 // the optimum or new settings.
 void runSettingsDialogue(const ExperimentPlan& plan, SnType snType,
-                         const MeasuredData& data,
-                         const FactorEffects& effects,
+                         const MeasuredData& data, const FactorEffects& effects,
                          const AnovaResult& anova, ConsoleChannel& screen,
                          ReportChannel& file7, const Clock& clock,
                          Random& random);

@@ -137,9 +137,9 @@ void largerTheBetter(const Channels& out, const SettingsPrediction& p) {
   line(out.file7, {text(" "), text(Q), text(" FOR NOMINAL = "), m8(vn),
                    text(" "), text(U)});
   // The file keeps the range on the line of the optimum value.
-  line(out.file7, {text(" "), text(Q), text(" FOR OPTIMUM = "), f8(vo),
-                   text(U), text(" RANGE ==> ( "), f8(vo / k), text(" -TO-"),
-                   f8(k * vo), text(" ) "), text(" "), text(U)});
+  line(out.file7, {text(" "), text(Q), text(" FOR OPTIMUM = "), f8(vo), text(U),
+                   text(" RANGE ==> ( "), f8(vo / k), text(" -TO-"), f8(k * vo),
+                   text(" ) "), text(" "), text(U)});
   out.file7.endLine();
 
   readings(out, p, 0, 1, "");
@@ -149,8 +149,8 @@ void largerTheBetter(const Channels& out, const SettingsPrediction& p) {
   line(out.screen, {text(" MEAN "), text(Q), text(" ="), m8(mean), text(U)});
   line(out.file7, {text(label), m8(vo - vn), text(" "), text(U)});
   out.file7.endLine();
-  line(out.file7, {text(" MEAN "), text(Q), text(" ="), m8(mean), text(" "),
-                   text(U)});
+  line(out.file7,
+       {text(" MEAN "), text(Q), text(" ="), m8(mean), text(" "), text(U)});
 }
 
 // Nominal-the-best: the S/N ratio stands for a fractional variation, the
@@ -172,12 +172,12 @@ void nominalTheBest(const Channels& out, const SettingsPrediction& p) {
                     f8(fo), text(R)});
   rangeLine(out.screen, range, fo / k, k * fo);
   out.screen.endLine();
-  line(out.file7, {text(" "), text(Q),
-                   text(" FRACTIONAL VARIATION FOR NOMINAL = "), mr(fn),
-                   text(" "), text(R)});
-  line(out.file7, {text(" "), text(Q),
-                   text(" FRACTIONAL VARIATION FOR OPTIMUM = "), f8(fo),
-                   text(R)});
+  line(out.file7,
+       {text(" "), text(Q), text(" FRACTIONAL VARIATION FOR NOMINAL = "),
+        mr(fn), text(" "), text(R)});
+  line(out.file7,
+       {text(" "), text(Q), text(" FRACTIONAL VARIATION FOR OPTIMUM = "),
+        f8(fo), text(R)});
   rangeLine(out.file7, range, fo / k, k * fo);
   out.file7.endLine();
 
@@ -188,8 +188,8 @@ void nominalTheBest(const Channels& out, const SettingsPrediction& p) {
   line(out.screen, {text(label), mt(fn / fo), text(" TIMES ")});
   out.screen.endLine();
   line(out.screen, {text(meanText), text(Q), text(" ="), mr(mean), text(R)});
-  line(out.file7, {text(" "), text(label), mt(fn / fo), text(" "),
-                   text(" TIMES ")});
+  line(out.file7,
+       {text(" "), text(label), mt(fn / fo), text(" "), text(" TIMES ")});
   line(out.file7, {text(" ")});
   line(out.file7, {text(" "), text(meanText), text(Q), text(" ="), mr(mean),
                    text(" "), text(R)});
@@ -212,8 +212,8 @@ void meanValue(const Channels& out, const SettingsPrediction& p) {
   out.screen.endLine();
   line(out.file7, {text(" "), text(Q), text(" FOR NOMINAL = "), m8(vn),
                    text(" "), text(U)});
-  line(out.file7, {text(" "), text(Q), text(" FOR OPTIMUM = "), f8(vo),
-                   text(U)});
+  line(out.file7,
+       {text(" "), text(Q), text(" FOR OPTIMUM = "), f8(vo), text(U)});
   rangeLine(out.file7, range, vo / k, k * vo);
   line(out.file7, {text(" ")});
 

@@ -52,8 +52,7 @@ float verificationReading(const VerificationInputs& inputs, float r) {
   const float d = inputs.d;
   switch (inputs.snType) {
     case 1:
-      return std::fabs(inputs.ideal +
-                       inputs.sign * tenTo((-s + d * r) / 20));
+      return std::fabs(inputs.ideal + inputs.sign * tenTo((-s + d * r) / 20));
     case 2:
       return 1 / tenTo((-s + d * r) / 20);
     case 3: {
@@ -86,8 +85,8 @@ void verificationReadings(const VerificationInputs& inputs,
     const float u = random.next();
     const float r = (u - 0.5f) / 0.5f;
     // Eight readings of ten characters fill an 80-column line exactly.
-    const std::string text = formatValue8(verificationReading(inputs, r)) +
-                             "  ";
+    const std::string text =
+        formatValue8(verificationReading(inputs, r)) + "  ";
     screen.writeText(text);
     file7.writeText(text);
   }

@@ -77,13 +77,17 @@ TEST_F(ShowReportsTest, LinesAreShownAsItems) {
   line(1, "ENDS IN A COMMA,");
   show();
   const std::vector<std::string> lines = splitLines(console.transcript());
-  const std::vector<std::string> expected = {
-      " TYPE <SPACEBAR> TO CONTINUE", "| A", "B |", "", "INDENTED",
-      "ENDS IN A COMMA", "", "[pause 5]"};
+  const std::vector<std::string> expected = {" TYPE <SPACEBAR> TO CONTINUE",
+                                             "| A",
+                                             "B |",
+                                             "",
+                                             "INDENTED",
+                                             "ENDS IN A COMMA",
+                                             "",
+                                             "[pause 5]"};
   ASSERT_GE(lines.size(), expected.size());
-  EXPECT_EQ(expected,
-            std::vector<std::string>(lines.begin(),
-                                     lines.begin() + expected.size()));
+  EXPECT_EQ(expected, std::vector<std::string>(
+                          lines.begin(), lines.begin() + expected.size()));
 }
 
 TEST_F(ShowReportsTest, AtMostAThousandItemsOfAFile) {

@@ -64,11 +64,11 @@ TEST(SettingsDialogue, PredictedSnRatio) {
       {4, {0, 1, 1, 1, 1}, 52},   // 20 + 20 + 6 + 1 + 5
       {4, {0, 2, 2, 2, 2}, -12},  // 20 - 20 - 6 - 1 - 5
       {4, {0, 3, 0, 0, 0}, 30},
-      {3, {0, 1, 1, 1, 1}, 47},   // a fourth slot without a factor adds nothing
+      {3, {0, 1, 1, 1, 1}, 47},  // a fourth slot without a factor adds nothing
   };
   for (const auto& c : cases)
-    EXPECT_FLOAT_EQ(c.sn, predictedSnRatio(effects(), 20, c.factorCount,
-                                           c.levels));
+    EXPECT_FLOAT_EQ(c.sn,
+                    predictedSnRatio(effects(), 20, c.factorCount, c.levels));
 }
 
 class SettingsDialogueTest : public ::testing::Test {
@@ -227,8 +227,9 @@ TEST_F(SettingsDialogueTest, EachPassReportsItsPrediction) {
   EXPECT_EQ(" " + Q + " FOR NOMINAL = " + "   10.00" + " " + U, lines[26]);
   EXPECT_EQ(" " + Q + " FOR OPTIMUM = " + " 1      " + U, lines[27]);
   EXPECT_EQ(0u, lines[33].find(" 10        10       "));
-  EXPECT_EQ("  INCREASE = OPTIMUM-NOMINAL = " + std::string("-9      ") +
-                " " + U, lines[35]);
+  EXPECT_EQ(
+      "  INCREASE = OPTIMUM-NOMINAL = " + std::string("-9      ") + " " + U,
+      lines[35]);
   EXPECT_EQ("  MEAN " + Q + " =" + " 10     " + " " + U, lines[37]);
   // Each block of readings is seeded with the clock's seconds.
   EXPECT_EQ((std::vector<double>{30, 30}), random.seeds);

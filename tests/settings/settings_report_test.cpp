@@ -27,7 +27,8 @@ Lines readingsBlock(const std::string& heading, const std::string& reading) {
 
 Lines joined(std::initializer_list<Lines> parts) {
   Lines all;
-  for (const Lines& part : parts) all.insert(all.end(), part.begin(), part.end());
+  for (const Lines& part : parts)
+    all.insert(all.end(), part.begin(), part.end());
   return all;
 }
 
@@ -72,9 +73,8 @@ TEST_F(SettingsReportTest, SmallerTheBetterBelowTheIdealValue) {
   p.snSettings = 20;  // deviation 0.1: the value 9.9
   p.OVMEAN = 0;       // mean value 10 - 1
   report(p);
-  const std::string range =
-      "        RANGE ==> ( " + std::string(" 9.8    ") + " -TO-" + " 9.95   " +
-      " ) ";
+  const std::string range = "        RANGE ==> ( " + std::string(" 9.8    ") +
+                            " -TO-" + " 9.95   " + " ) ";
   const std::string improvement =
       " IMPROVEMENT = OPTIMUM-NOMINAL = " + std::string("    0.90");
   const std::string mean = " MEAN " + Q + " =" + "    9.00" + U;
@@ -83,13 +83,13 @@ TEST_F(SettingsReportTest, SmallerTheBetterBelowTheIdealValue) {
                     readingsBlock(kBelow, " 9.9    "),
                     {improvement + U, "", mean}}),
             screenLines());
-  EXPECT_EQ(joined({{" " + Q + " FOR NOMINAL = " + " 9      " + " " + U,
-                     " " + Q + " PREDICTION FOR OPTIMUM = " + " 9.9    " +
-                         " " + U,
-                     range, ""},
-                    readingsBlock(kBelow, " 9.9    "),
-                    {improvement + " " + U, "", mean}}),
-            fileLines());
+  EXPECT_EQ(
+      joined({{" " + Q + " FOR NOMINAL = " + " 9      " + " " + U,
+               " " + Q + " PREDICTION FOR OPTIMUM = " + " 9.9    " + " " + U,
+               range, ""},
+              readingsBlock(kBelow, " 9.9    "),
+              {improvement + " " + U, "", mean}}),
+      fileLines());
 }
 
 TEST_F(SettingsReportTest, SmallerTheBetterAboveTheIdealValue) {
@@ -110,8 +110,7 @@ TEST_F(SettingsReportTest, SmallerTheBetterAboveTheIdealValue) {
             lines[1]);
   EXPECT_EQ("        RANGE ==> (  .05     -TO- .2      ) ", lines[2]);
   EXPECT_EQ(readingsBlock(kBelow, " .1     ")[3], lines[7]);
-  EXPECT_EQ(" IMPROVEMENT = NOMINAL-OPTIMUM =     0.90  PERCENT    ",
-            lines[9]);
+  EXPECT_EQ(" IMPROVEMENT = NOMINAL-OPTIMUM =     0.90  PERCENT    ", lines[9]);
   EXPECT_EQ(" MEAN   SHRINKAGE  =    1.00 PERCENT    ", lines[11]);
 }
 
@@ -157,23 +156,24 @@ TEST_F(SettingsReportTest, LargerTheBetter) {
       " IMPROVEMENT = OPTIMUM-NOMINAL = " + std::string("   90.00");
   // The screen shows the nominal value through formatValue8 and the range
   // on a line of its own.
-  EXPECT_EQ(joined({{Q + " FOR NOMINAL = " + " 10     " + U,
-                     Q + " FOR OPTIMUM = " + " 100    " + U,
-                     "            RANGE ==> (  50      -TO- 200     ) ", ""},
-                    readingsBlock(kBelow, " 100    "),
-                    {improvement + U, "", " MEAN " + Q + " =" + "    1.00" + U}}),
-            screenLines());
+  EXPECT_EQ(
+      joined({{Q + " FOR NOMINAL = " + " 10     " + U,
+               Q + " FOR OPTIMUM = " + " 100    " + U,
+               "            RANGE ==> (  50      -TO- 200     ) ", ""},
+              readingsBlock(kBelow, " 100    "),
+              {improvement + U, "", " MEAN " + Q + " =" + "    1.00" + U}}),
+      screenLines());
   // The file puts the nominal value through "#####.##" and the range on the
   // optimum line.
-  EXPECT_EQ(joined({{" " + Q + " FOR NOMINAL = " + "   10.00" + " " + U,
-                     " " + Q + " FOR OPTIMUM = " + " 100    " + U +
-                         " RANGE ==> ( " + " 50     " + " -TO-" + " 200    " +
-                         " ) " + " " + U,
-                     ""},
-                    readingsBlock(kBelow, " 100    "),
-                    {improvement + " " + U, "",
-                     " MEAN " + Q + " =" + "    1.00" + " " + U}}),
-            fileLines());
+  EXPECT_EQ(
+      joined({{" " + Q + " FOR NOMINAL = " + "   10.00" + " " + U,
+               " " + Q + " FOR OPTIMUM = " + " 100    " + U + " RANGE ==> ( " +
+                   " 50     " + " -TO-" + " 200    " + " ) " + " " + U,
+               ""},
+              readingsBlock(kBelow, " 100    "),
+              {improvement + " " + U, "",
+               " MEAN " + Q + " =" + "    1.00" + " " + U}}),
+      fileLines());
 }
 
 TEST_F(SettingsReportTest, NominalTheBest) {
@@ -187,35 +187,38 @@ TEST_F(SettingsReportTest, NominalTheBest) {
   p.snSettings = 40;  // 0.01, ten times smaller
   p.OVMEAN = 20;      // the nominal levels all at the overall mean
   report(p);
-  const std::string range = std::string(31, ' ') + "RANGE ==> ( " +
-                            " .005   " + " -TO-" + " .02    " + " ) ";
+  const std::string range = std::string(31, ' ') + "RANGE ==> ( " + " .005   " +
+                            " -TO-" + " .02    " + " ) ";
   const std::string heading =
       "  8  (RANDOM) VERIFICATION READINGS ARE GIVEN FOR IDEAL-VALUE = 50" + U;
   const std::string improvement =
-      " IMPROVEMENT IN RATIO = OPTIMUM / NOMINAL = " + std::string("     10.00");
+      " IMPROVEMENT IN RATIO = OPTIMUM / NOMINAL = " +
+      std::string("     10.00");
   const std::string mean = " MEAN FRACTIONAL VARIATION IN " + Q + " =";
   // Draws above one half: readings 1 % above the ideal value.
-  EXPECT_EQ(joined({{Q + " FRACTIONAL VARIATION FOR NOMINAL = " + " .1     " + R,
-                     Q + " FRACTIONAL VARIATION FOR OPTIMUM = " + " .01    " + R,
-                     range, ""},
-                    readingsBlock(heading, " 50.5   "),
-                    {improvement + " TIMES ", "", mean + " 0.1000000" + R}}),
-            screenLines());
-  EXPECT_EQ(joined({{" " + Q + " FRACTIONAL VARIATION FOR NOMINAL = " +
-                         " 0.1000000" + " " + R,
-                     " " + Q + " FRACTIONAL VARIATION FOR OPTIMUM = " +
-                         " .01    " + R,
-                     range, ""},
-                    readingsBlock(heading, " 50.5   "),
-                    {" " + improvement + " " + " TIMES ", " ",
-                     " " + mean + " 0.1000000" + " " + R}}),
-            fileLines());
+  EXPECT_EQ(
+      joined({{Q + " FRACTIONAL VARIATION FOR NOMINAL = " + " .1     " + R,
+               Q + " FRACTIONAL VARIATION FOR OPTIMUM = " + " .01    " + R,
+               range, ""},
+              readingsBlock(heading, " 50.5   "),
+              {improvement + " TIMES ", "", mean + " 0.1000000" + R}}),
+      screenLines());
+  EXPECT_EQ(
+      joined(
+          {{" " + Q + " FRACTIONAL VARIATION FOR NOMINAL = " + " 0.1000000" +
+                " " + R,
+            " " + Q + " FRACTIONAL VARIATION FOR OPTIMUM = " + " .01    " + R,
+            range, ""},
+           readingsBlock(heading, " 50.5   "),
+           {" " + improvement + " " + " TIMES ", " ",
+            " " + mean + " 0.1000000" + " " + R}}),
+      fileLines());
 }
 
 TEST_F(SettingsReportTest, NominalTheBestImprovementThroughItsMask) {
   // Fractional variations 0.2 and 0.05: four times smaller.
   SettingsPrediction p = prediction(3, "  DIAMETER  ", " MM         ");
-  p.snNominal = 13.979400f;  // -20 log10(0.2)
+  p.snNominal = 13.979400f;   // -20 log10(0.2)
   p.snSettings = 26.020600f;  // -20 log10(0.05)
   report(p);
   EXPECT_EQ(" IMPROVEMENT IN RATIO = OPTIMUM / NOMINAL =       4.00 TIMES ",
@@ -238,13 +241,13 @@ TEST_F(SettingsReportTest, Mean) {
                     readingsBlock(kBelow, " 100    "),
                     {"", increase, "", " MEAN " + Q + " =" + " 1      " + U}}),
             screenLines());
-  EXPECT_EQ(joined({{" " + Q + " FOR NOMINAL = " + "   10.00" + " " + U,
-                     " " + Q + " FOR OPTIMUM = " + " 100    " + U, range, " "},
-                    readingsBlock(kBelow, " 100    "),
-                    {" " + increase, " ",
-                     " " + std::string(" MEAN ") + Q + " =" + " 1      " + " " +
-                         U}}),
-            fileLines());
+  EXPECT_EQ(
+      joined({{" " + Q + " FOR NOMINAL = " + "   10.00" + " " + U,
+               " " + Q + " FOR OPTIMUM = " + " 100    " + U, range, " "},
+              readingsBlock(kBelow, " 100    "),
+              {" " + increase, " ",
+               " " + std::string(" MEAN ") + Q + " =" + " 1      " + " " + U}}),
+      fileLines());
 }
 
 TEST_F(SettingsReportTest, FifthTypeWritesNothing) {
@@ -264,9 +267,9 @@ TEST_F(SettingsReportTest, OverflowShowsAsterisks) {
     SnType type;
     float snNominal, snSettings;
   } cases[] = {
-      {1, 0, -1000},     // a deviation of 10^50
-      {2, 0, 1000},      // 1 / 0
-      {3, 0, 1000},      // a variation of 0: an improvement without end
+      {1, 0, -1000},      // a deviation of 10^50
+      {2, 0, 1000},       // 1 / 0
+      {3, 0, 1000},       // a variation of 0: an improvement without end
       {3, -1000, -1000},  // infinity over infinity
       {4, 0, 1000},
   };

@@ -89,11 +89,17 @@ TEST_F(VerificationReadingsTest, BlockOnBothChannels) {
   write(inputs(4, 40, 40), random);
   EXPECT_EQ(std::vector<double>{30}, random.seeds);
   // formatValue8 of each, and two blanks.
-  const std::string thousand = " 1000   " "  ";
-  const std::string ten = " 10     " "  ";
-  const std::string hundred = " 100    " "  ";
-  const std::string readings = thousand + ten + hundred + thousand + ten +
-                               hundred + thousand + ten;
+  const std::string thousand =
+      " 1000   "
+      "  ";
+  const std::string ten =
+      " 10     "
+      "  ";
+  const std::string hundred =
+      " 100    "
+      "  ";
+  const std::string readings =
+      thousand + ten + hundred + thousand + ten + hundred + thousand + ten;
   const std::vector<std::string> expected = {
       kFrame, "  8  (RANDOM) VERIFICATION READINGS ARE GIVEN BELOW ", "",
       readings, kFrame};
@@ -111,8 +117,10 @@ TEST_F(VerificationReadingsTest, Headings) {
   } cases[] = {
       {inputs(1, 20, 0, 0, 1),
        "  8  (RANDOM) VERIFICATION READINGS ARE GIVEN BELOW "},
-      {inputs(2, 20, 0), "  8  (RANDOM) VERIFICATION READINGS ARE GIVEN BELOW "},
-      {inputs(4, 20, 0), "  8  (RANDOM) VERIFICATION READINGS ARE GIVEN BELOW "},
+      {inputs(2, 20, 0),
+       "  8  (RANDOM) VERIFICATION READINGS ARE GIVEN BELOW "},
+      {inputs(4, 20, 0),
+       "  8  (RANDOM) VERIFICATION READINGS ARE GIVEN BELOW "},
       {inputs(3, 20, 0, 50, -1, " MM         "),
        "  8  (RANDOM) VERIFICATION READINGS ARE GIVEN FOR IDEAL-VALUE = 50"
        " MM         "},
@@ -154,8 +162,12 @@ TEST_F(VerificationReadingsTest, NoPredictionErrorGivesThePredictedValue) {
   // and 0.316848: three readings above the ideal value 50, then one below.
   SplitMix64 random;
   write(inputs(3, 20, 0, 50, -1), random);
-  const std::string above = " 55     " "  ";
-  const std::string below = " 45     " "  ";
+  const std::string above =
+      " 55     "
+      "  ";
+  const std::string below =
+      " 45     "
+      "  ";
   EXPECT_EQ(0u, fileLines()[3].find(above + above + above + below))
       << fileLines()[3];
 }
