@@ -21,7 +21,12 @@ namespace {
 class BytesFile : public InputFile {
  public:
   BytesFile(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-  int get() override { return at_ < size_ ? data_[at_++] : -1; }
+  size_t read(char* buffer, size_t capacity) override {
+    size_t n = capacity < size_ - at_ ? capacity : size_ - at_;
+    for (size_t i = 0; i < n; ++i) buffer[i] = static_cast<char>(data_[at_ + i]);
+    at_ += n;
+    return n;
+  }
 
  private:
   const uint8_t* data_;

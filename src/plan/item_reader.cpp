@@ -6,40 +6,53 @@
 
 namespace {
 
-constexpr int kCtrlZ = 0x1A;
+constexpr char kCtrlZ = 0x1A;
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 }  // namespace
 
-int ItemReader::nextByte() {
-  if (pending_ != -2) {
-    int c = pending_;
-    pending_ = -2;
-    return c;
-  }
-  if (ended_) return -1;
-  int c = file_.get();
-  if (c < 0 || c == kCtrlZ) {
-    ended_ = true;
-    return -1;
-  }
-  return c;
+bool ItemReader::fill() {
+  if (ended_) return false;
+  blockAt_ = 0;
+  blockEnd_ = file_.read(block_, sizeof block_);
+  if (blockEnd_ == 0) ended_ = true;
+  return blockEnd_ > 0;
 }
 
 bool ItemReader::loadLine() {
   line_.clear();
   at_ = 0;
-  int c = nextByte();
-  if (c < 0) return false;
-  while (c >= 0 && c != '\n' && c != '\r') {
-    line_ += static_cast<char>(c);
-    c = nextByte();
+  bool any = false;
+  for (;;) {
+    if (blockAt_ == blockEnd_ && !fill()) break;
+    if (afterCarriageReturn_) {
+      afterCarriageReturn_ = false;
+      if (block_[blockAt_] == '\n') {
+        ++blockAt_;
+        continue;
+      }
+    }
+    const char* begin = block_ + blockAt_;
+    const char* end = block_ + blockEnd_;
+    const char* stop = begin;
+    while (stop != end && *stop != '\n' && *stop != '\r' && *stop != kCtrlZ)
+      ++stop;
+    line_.append(begin, stop);
+    blockAt_ = static_cast<size_t>(stop - block_);
+    if (stop != begin) any = true;
+    if (stop == end) continue;
+    ++blockAt_;
+    if (*stop == kCtrlZ) {
+      ended_ = true;
+      blockAt_ = blockEnd_;
+      break;
+    }
+    if (*stop == '\r') afterCarriageReturn_ = true;
+    any = true;
+    break;
   }
-  if (c == '\r') {
-    int after = nextByte();
-    if (after != '\n' && after >= 0) pending_ = after;
-  }
+  if (!any) return false;
   haveLine_ = true;
   return true;
 }

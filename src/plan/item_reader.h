@@ -38,18 +38,22 @@ class ItemReader {
  private:
   // Makes the next line current; false at the end of the file.
   bool loadLine();
+  // Reads the next block of the file; false at its end.
+  bool fill();
   void needLine();
   void skipBlanks();
   // After an item: a comma or the line end that follows is taken with it.
   void finishItem();
-  int nextByte();
 
   InputFile& file_;
   std::string line_;
   size_t at_ = 0;
   bool haveLine_ = false;
   bool ended_ = false;
-  int pending_ = -2;  // a byte read ahead after a lone CR; -2 for none
+  bool afterCarriageReturn_ = false;  // a line feed next belongs to it
+  char block_[4096];
+  size_t blockAt_ = 0;
+  size_t blockEnd_ = 0;
 };
 
 #endif  // L9STATIC_PLAN_ITEM_READER_H_

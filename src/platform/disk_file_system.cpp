@@ -12,9 +12,8 @@ class DiskInputFile : public InputFile {
  public:
   explicit DiskInputFile(std::FILE* file) : file_(file) {}
   ~DiskInputFile() override { std::fclose(file_); }
-  int get() override {
-    int c = std::getc(file_);
-    return c == EOF ? -1 : c;
+  size_t read(char* buffer, size_t capacity) override {
+    return std::fread(buffer, 1, capacity, file_);
   }
 
  private:

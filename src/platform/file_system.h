@@ -5,12 +5,12 @@
 #include <string>
 #include <string_view>
 
-// A file open for reading, byte by byte.
+// A file open for reading.
 class InputFile {
  public:
   virtual ~InputFile() = default;
-  // The next byte (0 to 255), or -1 at the end of the file.
-  virtual int get() = 0;
+  // Reads up to `capacity` bytes into `buffer`; 0 at the end of the file.
+  virtual size_t read(char* buffer, size_t capacity) = 0;
 };
 
 // A file open for writing. Every call reports failure instead of losing text.

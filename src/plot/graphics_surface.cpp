@@ -171,7 +171,7 @@ void GraphicsSurface::TextCursor::beginItem(int width) {
   if (column_ > 0 && column_ + width > kColumns) endLine();
 }
 
-void GraphicsSurface::TextCursor::put(std::string_view text) {
+void GraphicsSurface::TextCursor::put(std::string_view text, int) {
   size_t at = 0;
   while (at < text.size()) {
     if (column_ == kColumns) {

@@ -9,6 +9,7 @@
 
 #include "plot/cell_glyphs.h"
 #include "report/channel.h"
+#include "report/text_width.h"
 
 class ConsoleChannel;
 
@@ -90,9 +91,11 @@ class GraphicsSurface {
 
    protected:
     void beginItem(int width) override;
-    void put(std::string_view text) override;
+    void put(std::string_view text, int width) override;
     bool zonesWrap() const override { return true; }
-    void emit(std::string_view bytes) override { put(bytes); }
+    void emit(std::string_view bytes) override {
+      put(bytes, textWidth(bytes));
+    }
     void emitLineEnd() override { surface_.newRow(); }
 
    private:

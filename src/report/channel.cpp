@@ -1,5 +1,7 @@
 #include "report/channel.h"
 
+#include <algorithm>
+
 #include "report/number_forms.h"
 #include "report/text_width.h"
 
@@ -10,39 +12,48 @@ constexpr int kConsoleWidth = 80;
 
 }  // namespace
 
-void ReportChannel::put(std::string_view text) {
+void ReportChannel::put(std::string_view text, int width) {
   emit(text);
-  column_ += textWidth(text);
+  column_ += width;
+}
+
+void ReportChannel::putBlanksTo(int target) {
+  static const std::string kBlanks(128, ' ');
+  while (column_ < target) {
+    int count = std::min(target - column_, static_cast<int>(kBlanks.size()));
+    put(std::string_view(kBlanks).substr(0, static_cast<size_t>(count)),
+        count);
+  }
 }
 
 void ReportChannel::writeText(std::string_view text) {
-  beginItem(textWidth(text));
-  put(text);
+  const int width = textWidth(text);
+  beginItem(width);
+  put(text, width);
 }
 
 void ReportChannel::writeNumber(float x) {
   std::string text = printedNumberText(x);
   beginItem(static_cast<int>(text.size()));
-  put(text);
+  put(text, static_cast<int>(text.size()));
 }
 
 void ReportChannel::writeNumber(int16_t n) {
   std::string text = printedNumberText(n);
   beginItem(static_cast<int>(text.size()));
-  put(text);
+  put(text, static_cast<int>(text.size()));
 }
 
 void ReportChannel::writeUsing(std::string_view mask, float x) {
   std::string text = maskForm(mask, x);
   beginItem(static_cast<int>(text.size()));
-  put(text);
+  put(text, static_cast<int>(text.size()));
 }
 
 void ReportChannel::tabTo(int n) {
   int target = n < 1 ? 0 : n - 1;
   if (column_ > target) endLine();
-  if (target > column_)
-    put(std::string(static_cast<size_t>(target - column_), ' '));
+  putBlanksTo(target);
 }
 
 void ReportChannel::nextZone() {
@@ -51,7 +62,7 @@ void ReportChannel::nextZone() {
     endLine();
     return;
   }
-  put(std::string(static_cast<size_t>(target - column_), ' '));
+  putBlanksTo(target);
 }
 
 void ReportChannel::endLine() {

@@ -32,8 +32,11 @@ class ReportChannel {
  protected:
   // Called before an item (a text, a number) of `width` characters.
   virtual void beginItem(int width) { (void)width; }
-  // Writes characters that belong on the current line.
-  virtual void put(std::string_view text);
+  // Writes characters that belong on the current line; `width` is their
+  // number.
+  virtual void put(std::string_view text, int width);
+  // Blanks up to column `target` (counted from 0).
+  void putBlanksTo(int target);
   // Whether a zone move that leaves less than a zone on an 80-column line
   // starts a new line instead.
   virtual bool zonesWrap() const { return false; }

@@ -22,7 +22,12 @@ void ConsoleChannel::beginItem(int width) {
   if (column_ > 0 && column_ + width > kWidth) endLine();
 }
 
-void ConsoleChannel::put(std::string_view text) {
+void ConsoleChannel::put(std::string_view text, int width) {
+  if (column_ + width <= kWidth) {
+    emit(text);
+    column_ += width;
+    return;
+  }
   size_t start = 0;
   size_t at = 0;
   while (at < text.size()) {

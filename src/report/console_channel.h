@@ -28,7 +28,7 @@ class ConsoleChannel : public ReportChannel {
 
  protected:
   void beginItem(int width) override;
-  void put(std::string_view text) override;
+  void put(std::string_view text, int width) override;
   bool zonesWrap() const override { return true; }
   void emit(std::string_view bytes) override;
   void emitLineEnd() override;

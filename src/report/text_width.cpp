@@ -30,6 +30,10 @@ size_t charLength(std::string_view text, size_t at) {
 }
 
 int textWidth(std::string_view text) {
+  size_t ascii = 0;
+  while (ascii < text.size() && static_cast<unsigned char>(text[ascii]) < 0x80)
+    ++ascii;
+  if (ascii == text.size()) return static_cast<int>(text.size());
   int width = 0;
   for (size_t at = 0; at < text.size(); at += charLength(text, at)) ++width;
   return width;

@@ -33,7 +33,9 @@ TEST_F(DiskFileSystemTest, WritesAndReadsBack) {
   std::unique_ptr<InputFile> in = files.openForReading("A.OUT", reason);
   ASSERT_TRUE(in);
   std::string text;
-  for (int c = in->get(); c >= 0; c = in->get()) text += static_cast<char>(c);
+  char buffer[3];
+  for (size_t n; (n = in->read(buffer, sizeof buffer)) > 0;)
+    text.append(buffer, n);
   EXPECT_EQ("AB\r\n", text);
 }
 

@@ -1,14 +1,18 @@
 #include "support/fake_platform.h"
 
+#include <algorithm>
+
 namespace {
 
 class MemoryInputFile : public InputFile {
  public:
   explicit MemoryInputFile(std::string contents)
       : contents_(std::move(contents)) {}
-  int get() override {
-    if (at_ >= contents_.size()) return -1;
-    return static_cast<unsigned char>(contents_[at_++]);
+  size_t read(char* buffer, size_t capacity) override {
+    size_t n = std::min(capacity, contents_.size() - at_);
+    contents_.copy(buffer, n, at_);
+    at_ += n;
+    return n;
   }
 
  private:
@@ -25,15 +29,13 @@ bool blank(const std::string& line) {
 class MemoryOutputFile : public OutputFile {
  public:
   MemoryOutputFile(MemoryFileSystem& files, std::string name)
-      : files_(files), name_(std::move(name)) {}
-  bool write(std::string_view bytes) override {
-    if (closed_) return false;
-    std::string& text = files_.files_[name_];
+      : files_(files), name_(std::move(name)), text_(files.files_[name_]) {
     auto limit = files_.limits_.find(name_);
-    if (limit != files_.limits_.end() &&
-        text.size() + bytes.size() > limit->second)
-      return false;
-    text.append(bytes);
+    if (limit != files_.limits_.end()) limit_ = limit->second;
+  }
+  bool write(std::string_view bytes) override {
+    if (closed_ || text_.size() + bytes.size() > limit_) return false;
+    text_.append(bytes);
     return true;
   }
   bool flush() override { return !closed_; }
@@ -45,6 +47,8 @@ class MemoryOutputFile : public OutputFile {
  private:
   MemoryFileSystem& files_;
   std::string name_;
+  std::string& text_;  // map nodes stay where they are
+  size_t limit_ = std::string::npos;
   bool closed_ = false;
 };
 
