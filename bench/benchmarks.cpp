@@ -62,6 +62,13 @@ std::string readExample(const std::string& name) {
   return text.str();
 }
 
+// The scripted console without its transcript: the screen output of a run is
+// thrown away, as a terminal would show it and forget it.
+class QuietConsole : public ScriptedConsole {
+ public:
+  void write(std::string_view) override {}
+};
+
 // The example as the README runs it: default answers, smaller-the-better,
 // nominal and optimum settings, then zeros.
 void BM_WholeRunOfTheExample(benchmark::State& state) {
@@ -72,13 +79,16 @@ void BM_WholeRunOfTheExample(benchmark::State& state) {
                                             "0,0,0,0", ""};
   int status = 0;
   for (auto _ : state) {
-    FakePlatform fake;
-    fake.files.put("SPLD4.PAR", par);
-    fake.files.put("SPLD4.DAT", dat);
-    for (const std::string& line : answers) fake.console.addAnswer(line);
-    Platform platform = fake.platform();
+    QuietConsole console;
+    MemoryFileSystem files;
+    FixedClock clock;
+    SplitMix64 random;
+    files.put("SPLD4.PAR", par);
+    files.put("SPLD4.DAT", dat);
+    for (const std::string& line : answers) console.addAnswer(line);
+    Platform platform{console, files, clock, random};
     status = runProgram(platform);
-    benchmark::DoNotOptimize(fake.files.contents("SPLD47.OUT"));
+    benchmark::DoNotOptimize(files.contents("SPLD47.OUT"));
   }
   if (status != 0) state.SkipWithError("the example run did not finish");
 }

@@ -1,5 +1,7 @@
 #include "plan/item_reader.h"
 
+#include <cstring>
+
 #include "driver/run_stopped.h"
 #include "platform/file_system.h"
 #include "report/number_syntax.h"
@@ -35,9 +37,15 @@ bool ItemReader::loadLine() {
     }
     const char* begin = block_ + blockAt_;
     const char* end = block_ + blockEnd_;
-    const char* stop = begin;
-    while (stop != end && *stop != '\n' && *stop != '\r' && *stop != kCtrlZ)
-      ++stop;
+    // The line feed bounds the line; a CR or a Ctrl-Z may come before it.
+    const char* stop = static_cast<const char*>(
+        std::memchr(begin, '\n', static_cast<size_t>(end - begin)));
+    if (stop == nullptr) stop = end;
+    for (char mark : {'\r', kCtrlZ}) {
+      const void* found =
+          std::memchr(begin, mark, static_cast<size_t>(stop - begin));
+      if (found != nullptr) stop = static_cast<const char*>(found);
+    }
     line_.append(begin, stop);
     blockAt_ = static_cast<size_t>(stop - block_);
     if (stop != begin) any = true;

@@ -33,28 +33,25 @@ FileChannel::~FileChannel() {
   }
 }
 
-void FileChannel::writeOut(std::string_view bytes, bool flush) {
+void FileChannel::writeLine() {
+  // The line is gone from memory whether or not the write succeeds, so that
+  // a failed line is never written twice.
+  bool written = file_ && file_->write(line_) && file_->flush();
+  line_.clear();
   if (!file_) failWrite(name_, "the file is closed");
-  if (!file_->write(bytes) || (flush && !file_->flush()))
-    failWrite(name_, "the write failed (is the disk full?)");
+  if (!written) failWrite(name_, "the write failed (is the disk full?)");
 }
 
 void FileChannel::emit(std::string_view bytes) { line_.append(bytes); }
 
 void FileChannel::emitLineEnd() {
   line_ += "\r\n";
-  std::string line;
-  line.swap(line_);
-  writeOut(line, true);
+  writeLine();
 }
 
 void FileChannel::close() {
   if (!file_) return;
-  if (!line_.empty()) {
-    std::string line;
-    line.swap(line_);
-    writeOut(line, true);
-  }
+  if (!line_.empty()) writeLine();
   bool closed = file_->close();
   file_.reset();
   if (!closed) failWrite(name_, "closing the file failed");
