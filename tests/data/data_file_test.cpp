@@ -1,0 +1,475 @@
+#include "data/data_file.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+#include "data/data_fixture.h"
+#include "driver/run_stopped.h"
+#include "plan/item_reader.h"
+#include "report/console_channel.h"
+
+namespace {
+
+const std::string kCorrect = "  PLEASE CORRECT IN .DAT INPUT FILE";
+
+// "POROSITY" and "PERCENT", the count line, then the lines of values.
+std::string dataFile(const std::string& countLine,
+                     const std::vector<std::string>& rows) {
+  std::string text = "POROSITY\r\nPERCENT\r\n" + countLine + "\r\n";
+  for (const std::string& row : rows) text += row + "\r\n";
+  return text;
+}
+
+std::vector<std::string> nineRows(const std::string& row) {
+  return std::vector<std::string>(9, row);
+}
+
+// One reading of a data file, with its own report files and console.
+struct Reading {
+  ReportFilesInMemory out;
+  ScriptedConsole console;
+  ConsoleChannel screen{console};
+  MeasuredData data;
+  std::optional<RunStopped> stop;  // set when the run ended
+
+  std::vector<std::string> consoleLines() const {
+    return splitLines(console.transcript());
+  }
+};
+
+class DataFileTest : public ::testing::Test {
+ protected:
+  DataFileTest() {
+    plan = handPlan(4);
+    tables = setUpLayoutTables(plan);
+    codedToLevels(tables);
+  }
+
+  // Reads `contents` as the data file T.DAT: the header, then the rest.
+  std::unique_ptr<Reading> read(const std::string& contents, SnType snType = 1,
+                                bool seeMode = false) {
+    auto reading = std::make_unique<Reading>();
+    reading->out.files.put("T.DAT", contents);
+    std::string reason;
+    std::unique_ptr<InputFile> file =
+        reading->out.files.openForReading("T.DAT", reason);
+    ItemReader reader(*file);
+    RunOptions options;
+    options.snType = snType;
+    options.seeMode = seeMode;
+    options.datFileName = "T.DAT";
+    try {
+      readDataHeader(reader, reading->data);
+      readMeasurements(reader, options, plan, tables, reading->data,
+                       reading->screen, reading->out.reports);
+    } catch (const RunStopped& stop) {
+      reading->stop = stop;
+    }
+    return reading;
+  }
+
+  // Only the two header items.
+  MeasuredData header(const std::string& contents) {
+    MemoryFileSystem files;
+    files.put("H.DAT", contents);
+    std::string reason;
+    std::unique_ptr<InputFile> file = files.openForReading("H.DAT", reason);
+    ItemReader reader(*file);
+    MeasuredData result;
+    readDataHeader(reader, result);
+    return result;
+  }
+
+  ExperimentPlan plan;
+  LayoutTables tables;
+};
+
+TEST_F(DataFileTest, NameCentredInTwelveCharacters) {
+  const struct {
+    const char* item;
+    const char* QCNAME;
+  } cases[] = {
+      {"A", "      A     "},
+      {"AB", "     AB     "},
+      {"ABC", "    ABC     "},
+      {"ABCD", "    ABCD    "},
+      {"ABCDE", "    ABCDE   "},
+      {"ABCDEF", "   ABCDEF   "},
+      {"ABCDEFG", "  ABCDEFG   "},
+      {"ABCDEFGH", "  ABCDEFGH  "},
+      {"ABCDEFGHI", "  ABCDEFGHI "},
+      {"ABCDEFGHIJ", " ABCDEFGHIJ "},
+      {"ABCDEFGHIJK", "ABCDEFGHIJK "},
+      {"ABCDEFGHIJKL", "ABCDEFGHIJKL"},
+      {"ABCDEFGHIJKLM", "ABCDEFGHIJKL"},
+      // Text after the name on its line belongs to the name.
+      {"POROSITY OF THE CASTING", "POROSITY OF "},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(c.QCNAME, header(std::string(c.item) + "\r\nPERCENT\r\n").QCNAME)
+        << c.item;
+}
+
+TEST_F(DataFileTest, UnitsAfterABlankAndEmptyItemsPassedOver) {
+  const MeasuredData two = header("\r\n,  ,\r\nPOROSITY\r\n\r\nMM\r\n");
+  EXPECT_EQ("  POROSITY  ", two.QCNAME);
+  EXPECT_EQ(" MM         ", two.QCUNITS);
+  const MeasuredData cut = header("POROSITY, PERCENT BY VOLUME\r\n");
+  EXPECT_EQ(" PERCENT BY ", cut.QCUNITS);
+}
+
+TEST(TimeSeed, SecondsSquaredWithTheSignOfTheirUnitsDigit) {
+  const struct {
+    const char* time;
+    double seed;
+  } cases[] = {
+      {"14:05:00", 0},   {"14:05:04", 16},    {"14:05:05", -25},
+      {"14:05:30", 900}, {"14:05:35", -1225}, {"23:59:59", -3481},
+  };
+  for (const auto& c : cases) {
+    FixedClock clock("06-15-1997", c.time);
+    EXPECT_EQ(c.seed, timeSeed(clock)) << c.time;
+  }
+}
+
+TEST_F(DataFileTest, CommentLinesBeforeTheCountArePassedOver) {
+  std::string contents =
+      "POROSITY\r\nPERCENT\r\nFOUR CASTINGS PER RUN, POROSITY BY CT SCAN\r\n"
+      "\r\n4, 0\r\n";
+  for (int i = 1; i <= 9; ++i) contents += "1.5, 2.5, 1.75, 2\r\n";
+  auto r = read(contents);
+  ASSERT_FALSE(r->stop);
+  EXPECT_EQ(4, r->data.NOBS);
+  EXPECT_EQ(0, r->data.YIDEALFILE);
+  EXPECT_EQ(1.5f, r->data.TCVALUE[1][1]);
+  EXPECT_EQ(2.0f, r->data.TCVALUE[9][4]);
+}
+
+TEST_F(DataFileTest, IdealValueZeroIsNotPassedOver) {
+  auto r = read(dataFile("2\r\n0", nineRows("3, 4")));
+  ASSERT_FALSE(r->stop);
+  EXPECT_EQ(2, r->data.NOBS);
+  EXPECT_EQ(0, r->data.YIDEALFILE);
+  EXPECT_EQ(3.0f, r->data.TCVALUE[1][1]);
+  EXPECT_EQ(4.0f, r->data.TCVALUE[9][2]);
+}
+
+TEST_F(DataFileTest, TrailingCommaReadsAZero) {
+  std::vector<std::string> rows = nineRows("1, 2, 3");
+  rows[0] = "1.5, 2.5,";
+  auto r = read(dataFile("3, 0", rows));
+  ASSERT_FALSE(r->stop);
+  EXPECT_EQ(1.5f, r->data.measured[1][1]);
+  EXPECT_EQ(2.5f, r->data.measured[1][2]);
+  EXPECT_EQ(0.0f, r->data.measured[1][3]);
+  EXPECT_EQ(1.0f, r->data.measured[2][1]);
+  EXPECT_EQ(3.0f, r->data.measured[9][3]);
+}
+
+TEST_F(DataFileTest, StoredValuesByType) {
+  const struct {
+    SnType snType;
+    const char* countLine;
+    const char* row;
+    float YIDEAL;
+    float stored[4];
+    float YMAX, YMIN;
+  } cases[] = {
+      // The magnitude for every type but 1; YMAX and YMIN see the sign.
+      {2, "3, 0", "-3.5, 2, 1", 0, {0, 3.5f, 2, 1}, 2, -3.5f},
+      {4, "3, 0", "-3.5, 2, 1", 0, {0, 3.5f, 2, 1}, 2, -3.5f},
+      {5, "3, 0", "-3.5, 2, 1", 0, {0, 3.5f, 2, 1}, 2, -3.5f},
+      // Only smaller-the-better keeps the ideal value of the file.
+      {3, "3, 40", "-3.5, 2, 1", 0, {0, 3.5f, 2, 1}, 2, -3.5f},
+      {1, "3, 10", "10, 11, 12", 10, {0, 0, 1, 2}, 12, 10},
+      {1, "3, 5", "1, 2, 3", 5, {0, 4, 3, 2}, 3, 1},
+  };
+  for (const auto& c : cases) {
+    auto r = read(dataFile(c.countLine, nineRows(c.row)), c.snType);
+    ASSERT_FALSE(r->stop) << c.snType << " " << c.row;
+    EXPECT_EQ(c.YIDEAL, r->data.YIDEAL) << c.snType;
+    for (int j = 1; j <= 3; ++j)
+      EXPECT_EQ(c.stored[j], r->data.TCVALUE[5][j]) << c.snType << " " << j;
+    EXPECT_EQ(c.YMAX, r->data.YMAX) << c.snType;
+    EXPECT_EQ(c.YMIN, r->data.YMIN) << c.snType;
+  }
+}
+
+TEST_F(DataFileTest, WorkSheetAndProgressLines) {
+  std::vector<std::string> rows = nineRows("1.5, .25");
+  rows[8] = "3, 0.75";
+  auto r = read(dataFile("2, 0", rows));
+  ASSERT_FALSE(r->stop);
+  std::vector<std::string> worksheet = r->out.lines(7);
+  ASSERT_EQ(29u, worksheet.size());
+  EXPECT_EQ(" TCVALUE( 1 , 1 )= 1.5 ", worksheet[0]);
+  EXPECT_EQ(" TCVALUE( 1 , 2 )= .25 ", worksheet[1]);
+  EXPECT_EQ(" ", worksheet[2]);
+  EXPECT_EQ(" TCVALUE( 9 , 1 )= 3 ", worksheet[24]);
+  EXPECT_EQ(" TCVALUE( 9 , 2 )= .75 ", worksheet[25]);
+  EXPECT_EQ(" ", worksheet[26]);
+  EXPECT_EQ(" YMAX =  3  , YMIN =  .25 ", worksheet[27]);
+  EXPECT_EQ(" ", worksheet[28]);
+
+  const std::vector<std::string> want = {
+      " NUMBER OF OBSERVATIONS PER EXPT = 2   YIDEAL   POROSITY   = 0 ",
+      "EXPT NO. =  1 ",
+      "EXPT NO. =  2 ",
+      "EXPT NO. =  3 ",
+      "EXPT NO. =  4 ",
+      "EXPT NO. =  5 ",
+      "EXPT NO. =  6 ",
+      "EXPT NO. =  7 ",
+      "EXPT NO. =  8 ",
+      "EXPT NO. =  9 ",
+      " YMAX =  3  , YMIN =  .25 ",
+  };
+  EXPECT_EQ(want, r->consoleLines());
+  EXPECT_TRUE(r->console.pauses().empty());
+  EXPECT_EQ(0, r->console.waits());
+  EXPECT_EQ("", r->console.errors());
+  // The closings follow the rows.
+  std::vector<std::string> table44 = r->out.lines(4);
+  ASSERT_EQ(11u, table44.size());
+  EXPECT_EQ("  |  9     3        .75" + std::string(58, ' ') + "|", table44[8]);
+  EXPECT_EQ(" ", table44[10]);
+}
+
+TEST_F(DataFileTest, EchoWithFourValuesPerExperiment) {
+  auto r = read(dataFile("4, 0", nineRows(".58, .59, .55, .52")), 1, true);
+  ASSERT_FALSE(r->stop);
+  std::vector<std::string> lines = r->consoleLines();
+  ASSERT_EQ(22u, lines.size());
+  const std::vector<std::string> head(lines.begin(), lines.begin() + 9);
+  const std::vector<std::string> want = {
+      "",
+      " DATA FILE BEGINS",
+      " ==============",
+      "",
+      "  POROSITY         'QUALITY CHARACTERISTICS WHICH HAS BEEN MEASURED",
+      " PERCENT           'UNITS OF QUALITY CHARACTERISTICS",
+      "",
+      " 4  , 0            'NUMBER OF VALUES FOR EACH EXPT and IDEAL VALUE, "
+      "if any",
+      // No comma after the third value, one after the fourth.
+      " .58 , .59 , .55  .52 ,      ' 4 MEASURED VALUES OF   POROSITY   "
+      "FOR EXPT # 1 ",
+  };
+  EXPECT_EQ(want, head);
+  EXPECT_EQ(
+      " .58 , .59 , .55  .52 ,      ' 4 MEASURED VALUES OF   POROSITY   "
+      "FOR EXPT # 9 ",
+      lines[16]);
+  EXPECT_EQ("", lines[17]);
+  EXPECT_EQ(" DATA FILE OVER", lines[18]);
+  EXPECT_EQ(" ==============", lines[19]);
+  EXPECT_EQ("", lines[20]);
+  EXPECT_EQ(" YMAX =  .59  , YMIN =  .52 ", lines[21]);
+  const std::vector<int> pauses = {1, 1, 1, 1, 5, 5, 5, 5, 5, 5, 5, 5, 5, 10};
+  EXPECT_EQ(pauses, r->console.pauses());
+}
+
+TEST_F(DataFileTest, ConsistencyRules) {
+  const struct {
+    SnType snType;
+    float YIDEAL, YMAX, YMIN;
+    const char* third;  // nullptr: the check lets the run go on
+  } cases[] = {
+      // A: the ideal strictly inside the measured range.
+      {1, 10, 12, 8, " YMAX =  12  , YMIN =  8 "},
+      {1, 10, 12, 10, nullptr},
+      {1, 10, 10, 8, nullptr},
+      {2, 0, 12, -8, nullptr},
+      // B: every value equal to the ideal in force, or none read.
+      {1, 5, 5, 5, " YMAX =  5  , YMIN =  5   AND  YIDEAL =  5 "},
+      {2, 0, 0, 0, " YMAX =  0  , YMIN =  0   AND  YIDEAL =  0 "},
+      {4, 0, 0, 0, " YMAX =  0  , YMIN =  0   AND  YIDEAL =  0 "},
+      {5, 0, 0, 0, " YMAX =  0  , YMIN =  0   AND  YIDEAL =  0 "},
+      {2, 0, -1e15f, 1e15f,
+       " YMAX = -1E+15  , YMIN =  1E+15   AND  YIDEAL =  0 "},
+      // Nominal-the-best is never stopped by rule B.
+      {3, 0, 5, 5, nullptr},
+      {3, 0, 0, 0, nullptr},
+  };
+  for (const auto& c : cases) {
+    ScriptedConsole console;
+    ConsoleChannel screen(console);
+    MeasuredData data;
+    data.YIDEAL = c.YIDEAL;
+    data.YMAX = c.YMAX;
+    data.YMIN = c.YMIN;
+    std::optional<RunStopped> stop;
+    try {
+      checkDataConsistency(c.snType, data, screen);
+    } catch (const RunStopped& s) {
+      stop = s;
+    }
+    const std::string label = std::to_string(c.snType) + " " +
+                              std::to_string(c.YMAX) + " " +
+                              std::to_string(c.YMIN);
+    if (!c.third) {
+      EXPECT_FALSE(stop) << label;
+      EXPECT_EQ("", console.transcript()) << label;
+      continue;
+    }
+    ASSERT_TRUE(stop) << label;
+    EXPECT_EQ(kExitStopped, stop->status);
+    EXPECT_TRUE(stop->lines.empty());
+    const std::vector<std::string> want = {
+        "  WARNING -- DATA INCONSISTENT -- ABORTING ",
+        "  PROBABLY YOU HAVE GIVEN THE WRONG CHOICE OF S/N", c.third};
+    EXPECT_EQ(want, splitLines(console.transcript())) << label;
+    EXPECT_EQ(1, console.waits()) << label;
+  }
+}
+
+// Rule A stops after the last value: the rows stay without their closings
+// and the work sheet without its YMAX line.
+TEST_F(DataFileTest, InconsistentDataStopAfterTheRows) {
+  std::vector<std::string> rows = nineRows("11, 12");
+  rows[0] = "8, 12";
+  auto r = read(dataFile("2, 10", rows), 1);
+  ASSERT_TRUE(r->stop);
+  EXPECT_EQ(kExitStopped, r->stop->status);
+  std::vector<std::string> lines = r->consoleLines();
+  ASSERT_EQ(13u, lines.size());
+  EXPECT_EQ("EXPT NO. =  9 ", lines[9]);
+  EXPECT_EQ("  WARNING -- DATA INCONSISTENT -- ABORTING ", lines[10]);
+  EXPECT_EQ(" YMAX =  12  , YMIN =  8 ", lines[12]);
+  EXPECT_EQ(27u, r->out.lines(7).size());
+  EXPECT_EQ(" ", r->out.lines(7).back());
+  EXPECT_EQ(9u, r->out.lines(2).size());
+  std::vector<std::string> table44 = r->out.lines(4);
+  ASSERT_EQ(9u, table44.size());
+  // The 8 below the ideal shows as read, not mirrored to 12.
+  EXPECT_EQ("  |  1     8        12" + std::string(59, ' ') + "|", table44[0]);
+}
+
+TEST_F(DataFileTest, Table44ShowsTheValueAsRead) {
+  auto r = read(dataFile("2, 10", nineRows("0.94, 9.5")), 1);
+  ASSERT_FALSE(r->stop);
+  EXPECT_EQ(10.0f - 0.94f, r->data.TCVALUE[1][1]);
+  // Derived back from the stored 9.06, the reading would show as .939999.
+  EXPECT_EQ("  |  1     .94      9.5" + std::string(58, ' ') + "|",
+            r->out.lines(4)[0]);
+}
+
+TEST_F(DataFileTest, ObservationCountOutsideOneToTen) {
+  const struct {
+    const char* countLine;
+    const char* first;
+  } cases[] = {
+      {"11, 0", " NUMBER OF OBSERVATIONS PER EXPT = 11"},
+      {"2.5, 0", " NUMBER OF OBSERVATIONS PER EXPT = 2.5"},
+      {"-1, 0", " NUMBER OF OBSERVATIONS PER EXPT =-1"},
+      {"70000, 0", " NUMBER OF OBSERVATIONS PER EXPT = 70000"},
+      {"1E+40, 0", " NUMBER OF OBSERVATIONS PER EXPT = Inf"},
+  };
+  for (const auto& c : cases) {
+    // No values follow: the count alone decides.
+    auto r = read(dataFile(c.countLine, {}));
+    ASSERT_TRUE(r->stop) << c.countLine;
+    EXPECT_EQ(kExitStopped, r->stop->status);
+    const std::vector<std::string> want = {
+        c.first,
+        "  ONLY A WHOLE NUMBER FROM 1 TO 10 IS ALLOWED WITH THIS PROGRAM",
+        kCorrect};
+    EXPECT_EQ(want, r->stop->lines) << c.countLine;
+    EXPECT_EQ("", r->out.files.contents("T7.OUT"));
+    EXPECT_EQ("", r->out.files.contents("T2.OUT"));
+  }
+}
+
+TEST_F(DataFileTest, OneAndTenObservationsAreAccepted) {
+  auto one = read(dataFile("1, 0", nineRows("2.5")));
+  ASSERT_FALSE(one->stop);
+  EXPECT_EQ(1, one->data.NOBS);
+  EXPECT_EQ(2.5f, one->data.TCVALUE[9][1]);
+  auto ten = read(dataFile("10, 0", nineRows("1,2,3,4,5,6,7,8,9,10")));
+  ASSERT_FALSE(ten->stop);
+  EXPECT_EQ(10, ten->data.NOBS);
+  EXPECT_EQ(10.0f, ten->data.TCVALUE[9][10]);
+  // Two lines per experiment in Table 4.4, then the closing rule and " ".
+  EXPECT_EQ(18u + 2u, ten->out.lines(4).size());
+}
+
+TEST_F(DataFileTest, ValuesTooLargeForSinglePrecision) {
+  std::vector<std::string> third = nineRows("1, 2");
+  third[2] = "1, 1E+40";
+  std::vector<std::string> negative = nineRows("1, 2");
+  negative[0] = "-1E+40, 2";
+  std::vector<std::string> farBelow = nineRows("1, 2");
+  farBelow[0] = "-3E+38, 2";
+  const struct {
+    std::string contents;
+    SnType snType;
+    const char* message;
+    size_t worksheetLines;  // the values before the one refused
+  } cases[] = {
+      {dataFile("2, 0", third), 1,
+       "  MEASURED VALUE FOR EXPT # 3 , OBSERVATION # 2 IS TOO LARGE FOR "
+       "THIS PROGRAM",
+       7},
+      {dataFile("2, 0", negative), 2,
+       "  MEASURED VALUE FOR EXPT # 1 , OBSERVATION # 1 IS TOO LARGE FOR "
+       "THIS PROGRAM",
+       0},
+      // The value fits, but its distance from the ideal value does not.
+      {dataFile("2, 3E+38", farBelow), 1,
+       "  MEASURED VALUE FOR EXPT # 1 , OBSERVATION # 1 IS TOO LARGE FOR "
+       "THIS PROGRAM",
+       0},
+      {dataFile("2, 1E+39", nineRows("1, 2")), 1,
+       "  IDEAL VALUE IS TOO LARGE FOR THIS PROGRAM", 0},
+  };
+  for (const auto& c : cases) {
+    auto r = read(c.contents, c.snType);
+    ASSERT_TRUE(r->stop) << c.message;
+    EXPECT_EQ(kExitStopped, r->stop->status);
+    const std::vector<std::string> want = {c.message, kCorrect};
+    EXPECT_EQ(want, r->stop->lines);
+    EXPECT_EQ(c.worksheetLines, r->out.lines(7).size()) << c.message;
+  }
+}
+
+TEST_F(DataFileTest, FileEndingBeforeTheLastValue) {
+  std::vector<std::string> rows = nineRows("1, 2");
+  rows.pop_back();
+  auto r = read(dataFile("2, 0", rows));
+  ASSERT_TRUE(r->stop);
+  EXPECT_EQ(kExitFailed, r->stop->status);
+  EXPECT_EQ(std::vector<std::string>{"Input past end of file"}, r->stop->lines);
+}
+
+TEST_F(DataFileTest, ItemsAfterTheLastValueAreCounted) {
+  const std::string complete = dataFile("2, 0", nineRows("1, 2"));
+  const struct {
+    std::string contents;
+    const char* errors;
+  } cases[] = {
+      {complete + "7, 8\r\n",
+       "l9static: T.DAT: 2 items after the last measured value were not "
+       "used\n"},
+      {complete + "END\r\n",
+       "l9static: T.DAT: 1 item after the last measured value was not "
+       "used\n"},
+      // Decimal commas: each reading becomes two, and half of them are
+      // left over.
+      {dataFile("2, 0", nineRows("0,58, 0,59")),
+       "l9static: T.DAT: 18 items after the last measured value were not "
+       "used\n"},
+      // Empty lines at the end hold no data.
+      {complete + "\r\n\r\n", ""},
+      {complete, ""},
+  };
+  for (const auto& c : cases) {
+    auto r = read(c.contents);
+    ASSERT_FALSE(r->stop);
+    EXPECT_EQ(c.errors, r->console.errors());
+    EXPECT_EQ(" ", r->out.lines(7).back());
+  }
+}
+
+}  // namespace
