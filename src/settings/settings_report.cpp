@@ -3,6 +3,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "analysis/single_math.h"
 #include "report/channel.h"
 #include "report/number_forms.h"
 #include "settings/verification_readings.h"
@@ -42,11 +43,6 @@ void rangeLine(ReportChannel& channel, const char* lead, float low,
   line(channel, {text(lead), f8(low), text(" -TO-"), f8(high), text(" ) ")});
 }
 
-// Ten to the power x in single precision. An S/N ratio far out of the usual
-// range overflows to an infinity or to 0; the formatters show those as
-// asterisks and the report goes on.
-float tenTo(float x) { return std::pow(10.0f, x); }
-
 struct Channels {
   ReportChannel& screen;
   ReportChannel& file7;
@@ -73,8 +69,8 @@ void smallerTheBetter(const Channels& out, const SettingsPrediction& p) {
   const std::string& U = p.QCUNITS;
   const float ideal = p.YIDEAL;
   const float k = p.PREDERRRATIO;
-  const float dn = tenTo(-p.snNominal / 20);
-  const float dO = tenTo(-p.snSettings / 20);
+  const float dn = single::tenToThe(-p.snNominal / 20);
+  const float dO = single::tenToThe(-p.snSettings / 20);
   // The data check has stopped any run with the ideal value strictly inside
   // the measured range; on the upper bound both cases hold and the lower one
   // is taken.
@@ -85,13 +81,13 @@ void smallerTheBetter(const Channels& out, const SettingsPrediction& p) {
     ao = std::fabs(ideal - dO);
     low = std::fabs(ideal - dO * k);
     high = std::fabs(ideal - dO / k);
-    mean = ideal - tenTo(-p.OVMEAN / 20);
+    mean = ideal - single::tenToThe(-p.OVMEAN / 20);
   } else {
     an = std::fabs(ideal + dn);
     ao = std::fabs(ideal + dO);
     low = std::fabs(dO / k + ideal);
     high = std::fabs(k * dO + ideal);
-    mean = tenTo(-p.OVMEAN / 20) + ideal;
+    mean = single::tenToThe(-p.OVMEAN / 20) + ideal;
   }
   const float improvement = dn - dO;
   const char* label = below ? " IMPROVEMENT = OPTIMUM-NOMINAL = "
@@ -125,9 +121,9 @@ void largerTheBetter(const Channels& out, const SettingsPrediction& p) {
   const std::string& Q = p.QCNAME;
   const std::string& U = p.QCUNITS;
   const float k = p.PREDERRRATIO;
-  const float vn = 1 / tenTo(-p.snNominal / 20);
-  const float vo = 1 / tenTo(-p.snSettings / 20);
-  const float mean = 1 / tenTo(-p.OVMEAN / 20);
+  const float vn = 1 / single::tenToThe(-p.snNominal / 20);
+  const float vo = 1 / single::tenToThe(-p.snSettings / 20);
+  const float mean = 1 / single::tenToThe(-p.OVMEAN / 20);
   const char* label = " IMPROVEMENT = OPTIMUM-NOMINAL = ";
 
   line(out.screen, {text(Q), text(" FOR NOMINAL = "), f8(vn), text(U)});
@@ -159,9 +155,9 @@ void nominalTheBest(const Channels& out, const SettingsPrediction& p) {
   const std::string& Q = p.QCNAME;
   const std::string& R = p.ratioLabel;
   const float k = p.PREDERRRATIO;
-  const float fn = tenTo(-p.snNominal / 20);
-  const float fo = tenTo(-p.snSettings / 20);
-  const float mean = tenTo(-p.OVMEAN / 20);
+  const float fn = single::tenToThe(-p.snNominal / 20);
+  const float fo = single::tenToThe(-p.snSettings / 20);
+  const float mean = single::tenToThe(-p.OVMEAN / 20);
   const char* range = "                               RANGE ==> ( ";
   const char* label = " IMPROVEMENT IN RATIO = OPTIMUM / NOMINAL = ";
   const char* meanText = " MEAN FRACTIONAL VARIATION IN ";
@@ -200,9 +196,9 @@ void meanValue(const Channels& out, const SettingsPrediction& p) {
   const std::string& Q = p.QCNAME;
   const std::string& U = p.QCUNITS;
   const float k = p.PREDERRRATIO;
-  const float vn = tenTo(p.snNominal / 20);
-  const float vo = tenTo(p.snSettings / 20);
-  const float mean = tenTo(p.OVMEAN / 20);
+  const float vn = single::tenToThe(p.snNominal / 20);
+  const float vo = single::tenToThe(p.snSettings / 20);
+  const float mean = single::tenToThe(p.OVMEAN / 20);
   const char* range = "        RANGE ==> ( ";
   const char* label = " INCREASE = OPTIMUM-NOMINAL = ";
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "analysis/single_math.h"
 #include "platform/clock.h"
 #include "platform/random.h"
 #include "report/channel.h"
@@ -12,9 +13,6 @@ const char kReadingsFrame[] =
     "************";
 
 namespace {
-
-// Ten to the power x, in single precision like every reading.
-float tenTo(float x) { return std::pow(10.0f, x); }
 
 float signOf(float r) { return r > 0 ? 1.0f : r < 0 ? -1.0f : 0.0f; }
 
@@ -52,17 +50,17 @@ float verificationReading(const VerificationInputs& inputs, float r) {
   const float d = inputs.d;
   switch (inputs.snType) {
     case 1:
-      return std::fabs(inputs.ideal + inputs.sign * tenTo((-s + d * r) / 20));
+      return std::fabs(inputs.ideal + inputs.sign * single::tenToThe((-s + d * r) / 20));
     case 2:
-      return 1 / tenTo((-s + d * r) / 20);
+      return 1 / single::tenToThe((-s + d * r) / 20);
     case 3: {
       // The fractional variation of the disturbed S/N ratio, taken above or
       // below the ideal value by the sign of the draw.
-      const float f = tenTo((s + d * r) * inputs.sign / 20);
+      const float f = single::tenToThe((s + d * r) * inputs.sign / 20);
       return (signOf(r) * f + 1) * inputs.ideal;
     }
     case 4:
-      return tenTo((s + d * r) * inputs.sign / 20);
+      return single::tenToThe((s + d * r) * inputs.sign / 20);
     default:
       return 0;
   }
