@@ -36,9 +36,9 @@ std::string firstNonEmptyText(ItemReader& reader) {
   return text;
 }
 
-// NOBS must be a whole number the measurement table can hold; anything
-// else is refused before a value is read, whatever else it would have
-// done to the loops and averages that divide by it.
+// The values are read for j = 1 to NOBS and the averages divide by NOBS,
+// so a count that is not whole, or that the table of values cannot hold,
+// is refused before any value is read.
 int16_t checkedObservationCount(float count) {
   if (count >= 1 && count <= kMaxObservations && count == std::floor(count))
     return static_cast<int16_t>(count);

@@ -137,7 +137,7 @@ TEST(TimeSeed, SecondsSquaredWithTheSignOfTheirUnitsDigit) {
 TEST_F(DataFileTest, CommentLinesBeforeTheCountArePassedOver) {
   std::string contents =
       "POROSITY\r\nPERCENT\r\nFOUR CASTINGS PER RUN, POROSITY BY CT SCAN\r\n"
-      "\r\n4, 0\r\n";
+      "\r\n0\r\n4, 0\r\n";
   for (int i = 1; i <= 9; ++i) contents += "1.5, 2.5, 1.75, 2\r\n";
   auto r = read(contents);
   ASSERT_FALSE(r->stop);
