@@ -141,7 +141,7 @@ TEST_F(ExampleRunTest, PaintFilmWithNoiseConditions) {
   ASSERT_EQ(23u, table41.size());
   EXPECT_EQ("    | NZ-5 HUMIDITY       DRY        HUMID               |",
             table41[18]);
-  EXPECT_EQ("    | NZ-6 PANEL POSITI   TOP        BOTTOM              |",
+  EXPECT_EQ("    | NZ-6 PANEL HEIGHT   TOP        BOTTOM              |",
             table41[19]);
   EXPECT_EQ(kRule, table41[21]);
   EXPECT_EQ("", table41[22]);
@@ -152,7 +152,7 @@ TEST_F(ExampleRunTest, PaintFilmWithNoiseConditions) {
   ASSERT_EQ(7u + 9u * 6u + 3u + 1u, table43.size());
   // Experiment 9 runs A3 B3 C2 D1; test point 94 is humid and bottom.
   EXPECT_EQ(
-      "    |  94  |  300 MM       |   HIGH        |   4 BAR       |   2 M/MI "
+      "    |  94  |  300 MM       |   HIGH        |   4 BAR       |   2 MPM  "
       "     |   HUMID       |   BOTTOM      | ",
       table43[60]);
   EXPECT_EQ(
