@@ -139,16 +139,28 @@ std::string plainFromDecimal(const Decimal& d, int bound, char letter) {
 // plain form, without a zero before the point and without trailing zeros.
 std::string roundedDecimalText(double whole, int places) {
   if (whole == 0) return " 0";
-  std::string all = wholeDigits(static_cast<uint64_t>(std::fabs(whole)));
-  if (all.size() <= static_cast<size_t>(places))
-    all.insert(0, static_cast<size_t>(places) + 1 - all.size(), '0');
-  std::string integer = all.substr(0, all.size() - static_cast<size_t>(places));
-  std::string fraction = all.substr(integer.size());
-  while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
-  std::string text = whole < 0 ? "-" : " ";
-  if (integer != "0") text += integer;
-  if (!fraction.empty()) text += "." + fraction;
-  return text;
+  char digits[24];
+  char* first = digits + sizeof digits;
+  for (uint64_t n = static_cast<uint64_t>(std::fabs(whole)); n != 0; n /= 10)
+    *--first = static_cast<char>('0' + n % 10);
+  const int count = static_cast<int>(digits + sizeof digits - first);
+  char text[48];
+  char* at = text;
+  *at++ = whole < 0 ? '-' : ' ';
+  const int integerDigits = count > places ? count - places : 0;
+  for (int i = 0; i < integerDigits; ++i) *at++ = first[i];
+  // The fraction: leading zeros the digits do not cover, then the rest of
+  // the digits, without the zeros at its end.
+  char* fraction = at + 1;
+  char* end = fraction;
+  for (int i = count; i < places; ++i) *end++ = '0';
+  for (int i = integerDigits; i < count; ++i) *end++ = first[i];
+  while (end > fraction && end[-1] == '0') --end;
+  if (end > fraction) {
+    *at = '.';
+    at = end;
+  }
+  return std::string(text, at);
 }
 
 std::string padCut(std::string text, size_t width) {
@@ -192,13 +204,28 @@ std::string plainNumberText(double x) {
 }
 
 std::string plainNumberText(int16_t n) {
-  std::string digits = std::to_string(n < 0 ? -static_cast<int>(n) : n);
-  return (n < 0 ? "-" : " ") + digits;
+  char text[8];
+  char* at = text + sizeof text;
+  int magnitude = n < 0 ? -static_cast<int>(n) : n;
+  do {
+    *--at = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  *--at = n < 0 ? '-' : ' ';
+  return std::string(at, text + sizeof text);
 }
 
-std::string printedNumberText(float x) { return plainNumberText(x) + " "; }
+std::string printedNumberText(float x) {
+  std::string text = plainNumberText(x);
+  text += ' ';
+  return text;
+}
 
-std::string printedNumberText(int16_t n) { return plainNumberText(n) + " "; }
+std::string printedNumberText(int16_t n) {
+  std::string text = plainNumberText(n);
+  text += ' ';
+  return text;
+}
 
 std::string maskForm(std::string_view mask, float x) {
   const size_t point = mask.find('.');

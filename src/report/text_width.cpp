@@ -1,5 +1,8 @@
 #include "report/text_width.h"
 
+#include <cstdint>
+#include <cstring>
+
 size_t charLength(std::string_view text, size_t at) {
   unsigned char lead = static_cast<unsigned char>(text[at]);
   size_t length;
@@ -30,7 +33,12 @@ size_t charLength(std::string_view text, size_t at) {
 }
 
 int textWidth(std::string_view text) {
+  // Nearly every text is plain ASCII: look at eight bytes at a time.
   size_t ascii = 0;
+  for (uint64_t word; ascii + 8 <= text.size(); ascii += 8) {
+    std::memcpy(&word, text.data() + ascii, 8);
+    if ((word & 0x8080808080808080ULL) != 0) break;
+  }
   while (ascii < text.size() && static_cast<unsigned char>(text[ascii]) < 0x80)
     ++ascii;
   if (ascii == text.size()) return static_cast<int>(text.size());
