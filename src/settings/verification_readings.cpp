@@ -50,7 +50,8 @@ float verificationReading(const VerificationInputs& inputs, float r) {
   const float d = inputs.d;
   switch (inputs.snType) {
     case 1:
-      return std::fabs(inputs.ideal + inputs.sign * single::tenToThe((-s + d * r) / 20));
+      return std::fabs(inputs.ideal +
+                       inputs.sign * single::tenToThe((-s + d * r) / 20));
     case 2:
       return 1 / single::tenToThe((-s + d * r) / 20);
     case 3: {
