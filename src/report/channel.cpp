@@ -19,10 +19,13 @@ void ReportChannel::put(std::string_view text, int width) {
 
 void ReportChannel::putBlanksTo(int target) {
   static const std::string kBlanks(128, ' ');
-  while (column_ < target) {
-    int count = std::min(target - column_, static_cast<int>(kBlanks.size()));
+  // Count the blanks first: on the screen a tab beyond column 80 wraps its
+  // blanks onto the next line, so the column never reaches the target.
+  for (int left = target - column_; left > 0;) {
+    int count = std::min(left, static_cast<int>(kBlanks.size()));
     put(std::string_view(kBlanks).substr(0, static_cast<size_t>(count)),
         count);
+    left -= count;
   }
 }
 

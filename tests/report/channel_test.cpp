@@ -103,6 +103,17 @@ TEST_F(ConsoleChannelTest, FullLineEndsOnce) {
   EXPECT_EQ(std::string(80, 'a') + "\nb", console.transcript());
 }
 
+TEST_F(ConsoleChannelTest, TabBeyondTheScreenWidthWrapsItsBlanks) {
+  // From column 3 a tab to column 85 writes 84 - 3 = 81 blanks: 77 fill the
+  // screen line, the other 4 begin the next one.
+  screen.writeText("abc");
+  screen.tabTo(85);
+  screen.writeText("X");
+  EXPECT_EQ("abc" + std::string(77, ' ') + "\n" + std::string(4, ' ') + "X",
+            console.transcript());
+  EXPECT_EQ(5, screen.column());
+}
+
 TEST_F(ConsoleChannelTest, ZoneThatWouldLeaveLessThanAZoneStartsANewLine) {
   screen.writeText(std::string(50, 'a'));
   screen.nextZone();
