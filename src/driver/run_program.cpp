@@ -57,7 +57,7 @@ void run(Platform& platform, ConsoleChannel& screen) {
     writeOneLineFile(platform.files, kUserNameFile, options.baseName);
     std::unique_ptr<InputFile> parFile =
         openInputOrFail(platform.files, options.parFileName);
-    ItemReader parReader(*parFile);
+    ItemReader parReader(*parFile, options.parFileName);
     ParameterFileOutcome outcome =
         readParameterFile(parReader, options.seeMode, screen);
     if (std::holds_alternative<ExperimentPlan>(outcome)) {
@@ -68,7 +68,7 @@ void run(Platform& platform, ConsoleChannel& screen) {
   options.datFileName = askDataFileName(screen, options.baseName);
   std::unique_ptr<InputFile> datFile =
       openInputOrFail(platform.files, options.datFileName);
-  ItemReader dataReader(*datFile);
+  ItemReader dataReader(*datFile, options.datFileName);
   MeasuredData data;
   readDataHeader(dataReader, data);
   options.snType = askSnType(screen, plan.experimentTitle);

@@ -66,7 +66,11 @@ bool ItemReader::loadLine() {
 }
 
 void ItemReader::needLine() {
-  if (!haveLine_ && !loadLine()) failRun("Input past end of file", "");
+  if (!haveLine_ && !loadLine())
+    failRun("Input past end of file",
+            name_.empty() ? ""
+                          : "l9static: " + name_ +
+                                " ends before all its items were read");
 }
 
 bool ItemReader::atEnd() {

@@ -18,7 +18,9 @@ class InputFile;
 // end of file".
 class ItemReader {
  public:
-  explicit ItemReader(InputFile& file) : file_(file) {}
+  // `name` is the file's name for the error stream when it ends too early.
+  explicit ItemReader(InputFile& file, std::string name = "")
+      : file_(file), name_(std::move(name)) {}
 
   // A text item: up to the next comma or line end, trailing blanks dropped;
   // one that starts with a double quote runs to the next double quote (or
@@ -46,6 +48,7 @@ class ItemReader {
   void finishItem();
 
   InputFile& file_;
+  std::string name_;
   std::string line_;
   size_t at_ = 0;
   bool haveLine_ = false;

@@ -169,6 +169,20 @@ TEST(ItemReader, ReadingPastTheEndFails) {
   }
 }
 
+TEST(ItemReader, ReadingPastTheEndNamesTheFileOnTheErrorStream) {
+  std::unique_ptr<InputFile> file = fileWith("A\r\n");
+  ItemReader reader(*file, "RUN.DAT");
+  reader.readText();
+  try {
+    reader.readNumber();
+    ADD_FAILURE() << "no failure";
+  } catch (const RunStopped& stop) {
+    EXPECT_EQ(std::vector<std::string>{"Input past end of file"}, stop.lines);
+    EXPECT_EQ("l9static: RUN.DAT ends before all its items were read",
+              stop.detail);
+  }
+}
+
 TEST(ItemReader, LongLines) {
   // A line far longer than any buffer the reader might keep.
   std::string item(200000, 'X');
