@@ -5,7 +5,10 @@
 // A case is a folder under tests/whole_run/cases holding the input files,
 // `answers` (one console answer per line) and `expected/`: the files the
 // run must leave (report files, USERNAME.OUT, ...), `exit_status`, and
-// optionally `stdout` and `stderr` with the console output.
+// optionally `stdout` and `stderr` with the console output. A case may also
+// hold `directories`, one name a line: empty folders made in the run's
+// directory before the start, where the program expects a file (a folder
+// given as the data file, or standing where a report file is to be written).
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -118,9 +121,15 @@ TEST_P(WholeRun, LeavesTheExpectedFiles) {
   ASSERT_NE(nullptr, mkdtemp(pattern));
   const std::string work = pattern;
   for (const std::string& name : entries(source))
-    if (name != "answers" && name != "expected" &&
+    if (name != "answers" && name != "expected" && name != "directories" &&
         !isDirectory(source + "/" + name))
       copyFile(source + "/" + name, work + "/" + name);
+  std::istringstream folders(readFile(source + "/directories"));
+  for (std::string name; std::getline(folders, name);) {
+    if (!name.empty()) {
+      ASSERT_EQ(0, mkdir((work + "/" + name).c_str(), 0755)) << name;
+    }
+  }
 
   Outcome outcome = runIn(work, source + "/answers");
   const std::string expected = source + "/expected";
