@@ -42,7 +42,13 @@ std::string firstNonEmptyText(ItemReader& reader) {
 int16_t checkedObservationCount(float count) {
   if (count >= 1 && count <= kMaxObservations && count == std::floor(count))
     return static_cast<int16_t>(count);
-  stopRun({" NUMBER OF OBSERVATIONS PER EXPT =" + plainNumberText(count),
+  // A count beyond single precision has no number text to show.
+  const std::string first =
+      std::isfinite(count)
+          ? " NUMBER OF OBSERVATIONS PER EXPT =" + plainNumberText(count)
+          : std::string(" NUMBER OF OBSERVATIONS PER EXPT IS TOO LARGE FOR "
+                        "THIS PROGRAM");
+  stopRun({first,
            "  ONLY A WHOLE NUMBER FROM 1 TO 10 IS ALLOWED WITH THIS PROGRAM",
            kCorrectDataFile});
 }

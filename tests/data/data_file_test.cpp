@@ -365,7 +365,11 @@ TEST_F(DataFileTest, ObservationCountOutsideOneToTen) {
       {"2.5, 0", " NUMBER OF OBSERVATIONS PER EXPT = 2.5"},
       {"-1, 0", " NUMBER OF OBSERVATIONS PER EXPT =-1"},
       {"70000, 0", " NUMBER OF OBSERVATIONS PER EXPT = 70000"},
-      {"1E+40, 0", " NUMBER OF OBSERVATIONS PER EXPT = Inf"},
+      // Beyond single precision there is no number to show.
+      {"1E+40, 0",
+       " NUMBER OF OBSERVATIONS PER EXPT IS TOO LARGE FOR THIS PROGRAM"},
+      {"-1E+40, 0",
+       " NUMBER OF OBSERVATIONS PER EXPT IS TOO LARGE FOR THIS PROGRAM"},
   };
   for (const auto& c : cases) {
     // No values follow: the count alone decides.
