@@ -56,6 +56,62 @@ void leaveKeyMode() {
 constexpr char kEnterAlternateScreen[] = "\x1b[?1049h\x1b[?25l\x1b[H\x1b[2J";
 constexpr char kLeaveAlternateScreen[] = "\x1b[?25h\x1b[?1049l";
 
+// Reads one byte within the time given (-1: no limit); false when none came
+// or the terminal has gone.
+bool readByte(unsigned char& byte, int timeoutMilliseconds) {
+  struct pollfd input {};
+  input.fd = STDIN_FILENO;
+  input.events = POLLIN;
+  int ready;
+  do {
+    ready = poll(&input, 1, timeoutMilliseconds);
+  } while (ready < 0 && errno == EINTR);
+  if (ready <= 0) return false;
+  ssize_t n;
+  do {
+    n = ::read(STDIN_FILENO, &byte, 1);
+  } while (n < 0 && errno == EINTR);
+  return n == 1;
+}
+
+// A terminal sends the bytes of one key together; this bounds the wait for
+// the next of them, so that Esc alone is not kept waiting for long.
+constexpr int kRestOfKeyMilliseconds = 50;
+
+// Takes one key press: its first byte and the rest of what the terminal
+// sends for that key (an escape sequence for a cursor or function key, the
+// bytes of one UTF-8 character). Whatever is typed after the key stays for
+// the next reader: a pause must not swallow an answer typed ahead.
+void takeOneKey(int timeoutMilliseconds) {
+  unsigned char first = 0;
+  if (!readByte(first, timeoutMilliseconds)) return;
+  unsigned char next = 0;
+  if (first == 0x1b) {
+    // Esc alone; Esc and one character (Alt with a key); Esc O and one
+    // character; or Esc [, parameter and intermediate bytes, and a final
+    // byte, where the Linux console sends "[[" and a letter for F1 to F5.
+    if (!readByte(next, kRestOfKeyMilliseconds)) return;
+    if (next == 'O') {
+      readByte(next, kRestOfKeyMilliseconds);
+      return;
+    }
+    if (next != '[' || !readByte(next, kRestOfKeyMilliseconds)) return;
+    if (next == '[') {
+      readByte(next, kRestOfKeyMilliseconds);
+      return;
+    }
+    for (int n = 0; n < 32 && next >= 0x20 && next <= 0x3f; ++n)
+      if (!readByte(next, kRestOfKeyMilliseconds)) return;
+    return;
+  }
+  int continuations = 0;
+  if (first >= 0xc2 && first <= 0xdf) continuations = 1;
+  if (first >= 0xe0 && first <= 0xef) continuations = 2;
+  if (first >= 0xf0 && first <= 0xf4) continuations = 3;
+  while (continuations-- > 0 && readByte(next, kRestOfKeyMilliseconds)) {
+  }
+}
+
 bool blankLine(const std::string& line) {
   for (char c : line)
     if (c != ' ' && c != '\t' && c != '\r') return false;
@@ -168,19 +224,7 @@ std::optional<std::string> PosixConsole::readLine() {
 void PosixConsole::takeKey(int timeoutMilliseconds) {
   std::fflush(stdout);
   if (!enterKeyMode()) return;
-  struct pollfd input {};
-  input.fd = STDIN_FILENO;
-  input.events = POLLIN;
-  int ready;
-  do {
-    ready = poll(&input, 1, timeoutMilliseconds);
-  } while (ready < 0 && errno == EINTR);
-  if (ready > 0) {
-    // One key may send several bytes (an arrow key, say): take them all.
-    char key[32];
-    ssize_t ignored = ::read(STDIN_FILENO, key, sizeof key);
-    (void)ignored;
-  }
+  takeOneKey(timeoutMilliseconds);
   leaveKeyMode();
 }
 

@@ -8,8 +8,9 @@
 // The console on standard input and output.
 //
 // With a terminal on standard input, a wait for a key reads one key without
-// echo and a pause ends at the first key, which it uses up; the terminal's
-// own mode is restored afterwards and whenever a signal ends the program.
+// echo and a pause ends at the first key, which it uses up; what is typed
+// after that key stays for the next reader. The terminal's own mode is
+// restored afterwards and whenever a signal ends the program.
 // Without a terminal (answers from a pipe or a file) pauses take no time, a
 // wait for a key uses up the next input line only when it is blank, and
 // every answer read is echoed so that the transcript reads like the screen.
