@@ -351,10 +351,11 @@ class TerminalSession {
     if (!ended_ && waitpid(child_, &status_, WNOHANG) == child_) {
       ended_ = true;
       // All the program left is in the terminal now: take it all.
-      for (size_t size = 0; size != screen_.size();) {
+      size_t size;
+      do {
         size = screen_.size();
         drainOutput();
-      }
+      } while (size != screen_.size());
     }
 
     // Each new prompt gets the next answer, with Enter.
