@@ -5,7 +5,8 @@
 // A case is a folder under tests/whole_run/cases holding the input files,
 // `answers` (one console answer per line) and `expected/`: the files the
 // run must leave (report files, USERNAME.OUT, ...), `exit_status`, and
-// optionally `stdout` and `stderr` with the console output. A case may also
+// optionally `stdout` and `stderr` with the console output, and `absent`,
+// one name a line, with the files the run must not leave. A case may also
 // hold `directories`, one name a line: empty folders made in the run's
 // directory before the start, where the program expects a file (a folder
 // given as the data file, or standing where a report file is to be written).
@@ -142,6 +143,15 @@ TEST_P(WholeRun, LeavesTheExpectedFiles) {
           << "console output: " << firstDifference(want, outcome.out);
     } else if (name == "stderr") {
       EXPECT_EQ(want, outcome.err);
+    } else if (name == "absent") {
+      std::istringstream names(want);
+      for (std::string file; std::getline(names, file);) {
+        struct stat status {};
+        if (!file.empty()) {
+          EXPECT_NE(0, stat((work + "/" + file).c_str(), &status))
+              << file << " was written";
+        }
+      }
     } else {
       struct stat status {};
       if (stat((work + "/" + name).c_str(), &status) != 0) {
