@@ -128,6 +128,10 @@ PosixConsole::PosixConsole() {
   if (inputIsTerminal_ && tcgetattr(STDIN_FILENO, &savedMode) == 0)
     haveSavedMode = 1;
   for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    // A signal ignored at start (nohup, a background job) stays ignored.
+    struct sigaction before {};
+    if (sigaction(sig, nullptr, &before) == 0 && before.sa_handler == SIG_IGN)
+      continue;
     struct sigaction action {};
     action.sa_handler = onFatalSignal;
     sigemptyset(&action.sa_mask);
