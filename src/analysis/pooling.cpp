@@ -15,11 +15,6 @@ const char kTable49Rule[] =
     "    |------------------------------------------------------------------"
     "-----------|";
 
-void writeLine(ReportChannel& channel, const std::string& text) {
-  channel.writeText(text);
-  channel.endLine();
-}
-
 // Pooling compares the whole-number main effect with the real bound, so
 // that with four factors 7 per cent is pooled and 8 per cent is not.
 bool isPoolingCandidate(int16_t PCTEFFECT, int n) {
@@ -77,24 +72,24 @@ void formFValues(const ExperimentPlan& plan, AnovaResult& anova) {
 }  // namespace
 
 void writeTable49Header(const MeasuredData& data, ReportChannel& file9) {
-  writeLine(file9, " ");
-  writeLine(file9,
-            " .                     TABLE 4.9 SUMMARY OF FACTOR EFFECTS      "
-            "                  ");
-  writeLine(file9, kTable49Rule);
-  writeLine(file9,
-            "    |                                                       " +
-                data.QCNAME + "          |");
-  writeLine(file9,
-            "    |                                                          "
-            "                   |");
-  writeLine(file9,
-            "    |                                 POOLING          n      M"
-            "ean     Main       |");
-  writeLine(file9,
-            "    |        Factor      Level        OF ERROR       (dB)    Sq"
-            "uares  Effect%  F  |");
-  writeLine(file9, kTable49Rule);
+  file9.writeLine(" ");
+  file9.writeLine(
+      " .                     TABLE 4.9 SUMMARY OF FACTOR EFFECTS      "
+      "                  ");
+  file9.writeLine(kTable49Rule);
+  file9.writeLine(
+      "    |                                                       " +
+      data.QCNAME + "          |");
+  file9.writeLine(
+      "    |                                                          "
+      "                   |");
+  file9.writeLine(
+      "    |                                 POOLING          n      M"
+      "ean     Main       |");
+  file9.writeLine(
+      "    |        Factor      Level        OF ERROR       (dB)    Sq"
+      "uares  Effect%  F  |");
+  file9.writeLine(kTable49Rule);
 }
 
 void poolError(const ExperimentPlan& plan, FactorEffects& effects,
@@ -133,13 +128,13 @@ void poolError(const ExperimentPlan& plan, FactorEffects& effects,
     writePooledErrorLine(file8, anova);
   } else if (anova.DOFERR <= 0) {
     // The console and file texts differ by one blank.
-    writeLine(screen, " NO POOLING OF ERRORS ??????   DEG-FREE FOR ERR = 0");
-    writeLine(file8, " NO POOLING OF ERRORS ??????    DEG-FREE FOR ERR = 0");
+    screen.writeLine(" NO POOLING OF ERRORS ??????   DEG-FREE FOR ERR = 0");
+    file8.writeLine(" NO POOLING OF ERRORS ??????    DEG-FREE FOR ERR = 0");
   } else {
-    writeLine(screen,
-              " POOLING OF ERRORS IS     N O T     RECOMMENDED !!!!!!  ");
-    writeLine(file8,
-              " POOLING OF ERRORS IS      N O T     RECOMMENDED !!!!!!  ");
+    screen.writeLine(
+        " POOLING OF ERRORS IS     N O T     RECOMMENDED !!!!!!  ");
+    file8.writeLine(
+        " POOLING OF ERRORS IS      N O T     RECOMMENDED !!!!!!  ");
     writeUnpooledErrorLine(screen, anova);
     writeUnpooledErrorLine(file8, anova);
   }
@@ -179,7 +174,7 @@ void writeTable49Body(const ExperimentPlan& plan, const FactorEffects& effects,
     };
     auto lineEnd = [&]() {
       file9.tabTo(83);
-      writeLine(file9, "|");
+      file9.writeLine("|");
     };
 
     file9.writeText("    |  " + factor.letter + "." + factor.name);
@@ -214,6 +209,6 @@ void writeTable49Body(const ExperimentPlan& plan, const FactorEffects& effects,
     averageCell(3);
     lineEnd();
   }
-  writeLine(file9, kTable49Rule);
-  writeLine(file9, " ");
+  file9.writeLine(kTable49Rule);
+  file9.writeLine(" ");
 }

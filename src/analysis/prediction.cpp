@@ -13,11 +13,6 @@ namespace {
 constexpr float kExperiments = 9;
 const std::string kAsterisks = " " + std::string(87, '*');
 
-void writeLine(ReportChannel& channel, const std::string& text) {
-  channel.writeText(text);
-  channel.endLine();
-}
-
 // The letters with their optimum levels in the printed form ("A 2 B 1 ").
 void writeLevels(ReportChannel& channel, const ExperimentPlan& plan,
                  const AnovaResult& anova) {
@@ -71,13 +66,13 @@ void predictOptimum(const ExperimentPlan& plan, const FactorEffects& effects,
   file7.endLine();
   file7.endLine();
   file7.endLine();
-  writeLine(file7, kAsterisks);
+  file7.writeLine(kAsterisks);
   file7.writeText("     OPTIMUM  LEVELS  --->   ");
   writeLevels(file7, plan, anova);
   file7.endLine();
   file7.tabTo(50);
-  writeLine(file7, " 0 LEVEL INDICATES POOLED FACTOR");
-  writeLine(file7, kAsterisks);
+  file7.writeLine(" 0 LEVEL INDICATES POOLED FACTOR");
+  file7.writeLine(kAsterisks);
   file7.endLine();
 
   // Each unpooled factor adds 1 / NREP - 1/9 to the 1/9 of the mean.
@@ -92,11 +87,11 @@ void predictOptimum(const ExperimentPlan& plan, const FactorEffects& effects,
 
   writePredictionError(screen, anova.PREDERR);
   writePredictionError(file9, anova.PREDERR);
-  writeLine(file9, " ");
+  file9.writeLine(" ");
 
   file7.endLine();
   writePredictionError(file7, anova.PREDERR);
   file7.tabTo(43);
-  writeLine(file7, "***************");
-  writeLine(file7, " ");
+  file7.writeLine("***************");
+  file7.writeLine(" ");
 }

@@ -20,11 +20,6 @@ const char kTable46Rule[] =
     "|----------------------------------------------------------------------"
     "------|";
 
-void writeLine(ReportChannel& channel, const std::string& text) {
-  channel.writeText(text);
-  channel.endLine();
-}
-
 // A real value that becomes a whole number is rounded to the nearest one, a
 // half going to the even neighbour; false when the result would not fit a
 // 16-bit integer (or the value is not finite).
@@ -49,7 +44,7 @@ void writeSumsLine(ReportChannel& channel, const AnovaResult& anova) {
 
 void writeFrame(ConsoleChannel& screen) {
   screen.endLine();
-  writeLine(screen, " +++++++");
+  screen.writeLine(" +++++++");
   screen.endLine();
 }
 
@@ -71,23 +66,23 @@ void writeVerdict(ConsoleChannel& screen, const char* lead, float percent,
 }  // namespace
 
 void writeTable46Header(const MeasuredData& data, ReportChannel& file6) {
-  writeLine(file6, " ");
-  writeLine(file6, ".                  TABLE 4.6 ANALYSIS OF  " + data.QCNAME +
-                       "  DATA                       ");
-  writeLine(file6, kTable46Rule);
-  writeLine(file6,
-            "|                        Average n by                          "
-            "              |");
-  writeLine(file6,
-            "|                        Factor Level     Degrees   Sum        "
-            "     Main-    |");
-  writeLine(file6,
-            "|                           (dB)            of       of     Mea"
-            "n   Effect    |");
-  writeLine(file6,
-            "|   Factor            1       2       3   Freedom  Squares  Squ"
-            "are   %     F |");
-  writeLine(file6, kTable46Rule);
+  file6.writeLine(" ");
+  file6.writeLine(".                  TABLE 4.6 ANALYSIS OF  " + data.QCNAME +
+                  "  DATA                       ");
+  file6.writeLine(kTable46Rule);
+  file6.writeLine(
+      "|                        Average n by                          "
+      "              |");
+  file6.writeLine(
+      "|                        Factor Level     Degrees   Sum        "
+      "     Main-    |");
+  file6.writeLine(
+      "|                           (dB)            of       of     Mea"
+      "n   Effect    |");
+  file6.writeLine(
+      "|   Factor            1       2       3   Freedom  Squares  Squ"
+      "are   %     F |");
+  file6.writeLine(kTable46Rule);
 }
 
 AnovaResult analyseVariance(const ExperimentPlan& plan,
@@ -119,8 +114,8 @@ AnovaResult analyseVariance(const ExperimentPlan& plan,
   writeMaxMin(file7);
   file7.endLine();
   writeMaxMin(screen);
-  writeLine(file7, " ");
-  writeLine(screen, " ");
+  file7.writeLine(" ");
+  screen.writeLine(" ");
 
   // The overall average: a two-level factor adds two terms, and the merged
   // average of a factor with dummy levels counts at both of its levels.
@@ -147,7 +142,7 @@ AnovaResult analyseVariance(const ExperimentPlan& plan,
   }
   anova.OVMEAN = sum / count;
   auto writeOverall = [&](ReportChannel& channel) {
-    writeLine(channel, " ");
+    channel.writeLine(" ");
     channel.writeText(" OVERALL AVERAGE = ");
     channel.writeNumber(anova.OVMEAN);
     channel.endLine();
@@ -225,17 +220,17 @@ AnovaResult analyseVariance(const ExperimentPlan& plan,
   } else {
     writeVerdict(screen, " ANOVA ERROR IS very very high ", percent,
                  "% INDICATING failure OF ADDITIVITY");
-    writeLine(screen,
-              " SOME FACTORS ARE INTERACTING strongly  OR SOME IMPORTANT "
-              "FACTOR IS not included");
+    screen.writeLine(
+        " SOME FACTORS ARE INTERACTING strongly  OR SOME IMPORTANT "
+        "FACTOR IS not included");
     writeFrame(screen);
-    writeLine(screen, " program is going to be aborted as error is TOO HIGH");
-    writeLine(screen, " TYPE <CR> OR <ENTER> ");
+    screen.writeLine(" program is going to be aborted as error is TOO HIGH");
+    screen.writeLine(" TYPE <CR> OR <ENTER> ");
     screen.waitForKey();
     stopRun({});
   }
   writeFrame(screen);
-  writeLine(screen, " TYPE <SPACEBAR> TO PROCEED");
+  screen.writeLine(" TYPE <SPACEBAR> TO PROCEED");
   screen.waitForKey();
 
   // Main effects in percent of the total sum of squares.
@@ -280,8 +275,8 @@ void writeTable46Body(const ExperimentPlan& plan, const FactorEffects& effects,
       }
     }
     file6.tabTo(78);
-    writeLine(file6, "|");
-    writeLine(file6, kTable46Rule);
+    file6.writeLine("|");
+    file6.writeLine(kTable46Rule);
   }
 
   file6.endLine();

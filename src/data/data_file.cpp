@@ -19,11 +19,6 @@ namespace {
 constexpr int kNameWidth = 12;
 constexpr char kCorrectDataFile[] = "  PLEASE CORRECT IN .DAT INPUT FILE";
 
-void line(ReportChannel& out, std::string_view text) {
-  out.writeText(text);
-  out.endLine();
-}
-
 size_t at(int index) { return static_cast<size_t>(index); }
 
 // The first item that is not empty; the reader ends the run when the file
@@ -82,18 +77,18 @@ void writeMaxMinLine(ReportChannel& out, const MeasuredData& data) {
 
 void echoHeader(const MeasuredData& data, ConsoleChannel& screen) {
   screen.endLine();
-  line(screen, " DATA FILE BEGINS");
-  line(screen, " ==============");
+  screen.writeLine(" DATA FILE BEGINS");
+  screen.writeLine(" ==============");
   screen.endLine();
   screen.pause(1);
   screen.pause(1);
   screen.writeText(data.QCNAME);
   screen.tabTo(20);
-  line(screen, "'QUALITY CHARACTERISTICS WHICH HAS BEEN MEASURED");
+  screen.writeLine("'QUALITY CHARACTERISTICS WHICH HAS BEEN MEASURED");
   screen.pause(1);
   screen.writeText(data.QCUNITS);
   screen.tabTo(20);
-  line(screen, "'UNITS OF QUALITY CHARACTERISTICS");
+  screen.writeLine("'UNITS OF QUALITY CHARACTERISTICS");
   screen.endLine();
 }
 
@@ -186,7 +181,7 @@ void readMeasurements(ItemReader& reader, const RunOptions& options,
     screen.writeText(" , ");
     screen.writeText(formatValue8(data.YIDEALFILE));
     screen.tabTo(20);
-    line(screen, "'NUMBER OF VALUES FOR EACH EXPT and IDEAL VALUE, if any");
+    screen.writeLine("'NUMBER OF VALUES FOR EACH EXPT and IDEAL VALUE, if any");
   }
   data.YIDEAL = options.snType == 1 ? data.YIDEALFILE : 0.0f;
   if (!seeMode) {
@@ -210,7 +205,7 @@ void readMeasurements(ItemReader& reader, const RunOptions& options,
     writeTable42Row(tables, i, reports);
     writeTable43Rows(plan, tables, i, reports);
     readExperiment(reader, seeMode, i, data, screen, worksheet);
-    line(worksheet, " ");
+    worksheet.writeLine(" ");
     writeTable44Row(data, i, reports);
   }
 
@@ -224,8 +219,8 @@ void readMeasurements(ItemReader& reader, const RunOptions& options,
 
   if (seeMode) {
     screen.endLine();
-    line(screen, " DATA FILE OVER");
-    line(screen, " ==============");
+    screen.writeLine(" DATA FILE OVER");
+    screen.writeLine(" ==============");
     screen.endLine();
     screen.pause(10);
   }
@@ -235,7 +230,7 @@ void readMeasurements(ItemReader& reader, const RunOptions& options,
   writeMaxMinLine(worksheet, data);
   worksheet.endLine();
   writeLayoutClosings(plan, reports);
-  line(worksheet, " ");
+  worksheet.writeLine(" ");
 }
 
 void checkDataConsistency(SnType snType, const MeasuredData& data,
@@ -250,8 +245,8 @@ void checkDataConsistency(SnType snType, const MeasuredData& data,
   const bool ruleB = !ruleA && snType != 3 && YMAX <= YIDEAL && YIDEAL <= YMIN;
   if (!ruleA && !ruleB) return;
   if (screen.column() != 0) screen.endLine();
-  line(screen, "  WARNING -- DATA INCONSISTENT -- ABORTING ");
-  line(screen, "  PROBABLY YOU HAVE GIVEN THE WRONG CHOICE OF S/N");
+  screen.writeLine("  WARNING -- DATA INCONSISTENT -- ABORTING ");
+  screen.writeLine("  PROBABLY YOU HAVE GIVEN THE WRONG CHOICE OF S/N");
   writeMaxMinLine(screen, data);
   if (ruleB) {
     screen.writeText("  AND  YIDEAL = ");

@@ -10,11 +10,6 @@
 
 namespace {
 
-void line(ReportChannel& out, std::string_view text) {
-  out.writeText(text);
-  out.endLine();
-}
-
 size_t at(int index) { return static_cast<size_t>(index); }
 
 // The boxes of the experimenter's log: four factors without noise, three
@@ -68,29 +63,30 @@ void writeTable41(const ExperimentPlan& plan, ReportChannel& out) {
       "    |----------------------------------------------------|";
   const std::string blank =
       "    |                                                    |";
-  line(out, "           TABLE 4.1 CONTROL FACTORS AND THEIR LEVELS          ");
-  line(out, rule);
-  line(out, "    |                                LEVEL               |");
-  line(out, blank);
-  line(out, "    | CONTROL FACTOR        1          2          3      |");
-  line(out, blank);
-  line(out, rule);
-  line(out, blank);
+  out.writeLine(
+      "           TABLE 4.1 CONTROL FACTORS AND THEIR LEVELS          ");
+  out.writeLine(rule);
+  out.writeLine("    |                                LEVEL               |");
+  out.writeLine(blank);
+  out.writeLine("    | CONTROL FACTOR        1          2          3      |");
+  out.writeLine(blank);
+  out.writeLine(rule);
+  out.writeLine(blank);
   for (int f = 1; f <= plan.controlFactorCount && f <= 4; ++f) {
     const ControlFactor& factor = plan.factors[at(f)];
     // Joined, not tabbed: a two-level factor's empty third name shortens
     // its line.
-    line(out, "    | " + factor.letter + ". " + factor.name + "      " +
+    out.writeLine("    | " + factor.letter + ". " + factor.name + "      " +
                   factor.levelNames[1] + "     " + factor.levelNames[2] +
                   "     " + factor.levelNames[3] + "  |");
   }
-  line(out, blank);
-  line(out, rule);
+  out.writeLine(blank);
+  out.writeLine(rule);
   if (hasNoise(plan)) {
-    line(out, blank);
-    line(out, "    |  NOISE  FACTOR                 LEVEL               |");
-    line(out, "    |                       1          2          3      |");
-    line(out, blank);
+    out.writeLine(blank);
+    out.writeLine("    |  NOISE  FACTOR                 LEVEL               |");
+    out.writeLine("    |                       1          2          3      |");
+    out.writeLine(blank);
     for (int k = 1; k <= plan.noiseFactorCount && k <= 3; ++k) {
       const NoiseFactor& noise = plan.noiseFactors[at(k)];
       const int c = noise.column;
@@ -108,20 +104,20 @@ void writeTable41(const ExperimentPlan& plan, ReportChannel& out) {
       out.writeText("|");
       out.endLine();
     }
-    line(out, blank);
-    line(out, rule);
+    out.writeLine(blank);
+    out.writeLine(rule);
   }
   out.endLine();
 }
 
 void writeTable42Head(const ExperimentPlan& plan, ReportChannel& out) {
-  line(out,
-       "                 TABLE 4.2 L9 ORTHOGONAL ARRAY AND FACTOR ASSIGNMENT "
-       "             ");
-  line(out, "    |----------------------------------------------|");
-  line(out, "    |                  Column Numbers and          |");
-  line(out, "    |                  Factor Assignment*          |");
-  line(out, "    |             ----------------------------     |");
+  out.writeLine(
+      "                 TABLE 4.2 L9 ORTHOGONAL ARRAY AND FACTOR ASSIGNMENT "
+      "             ");
+  out.writeLine("    |----------------------------------------------|");
+  out.writeLine("    |                  Column Numbers and          |");
+  out.writeLine("    |                  Factor Assignment*          |");
+  out.writeLine("    |             ----------------------------     |");
   static constexpr int kDigitColumns[5] = {0, 20, 28, 36, 44};
   out.writeText("    | Expt ");
   for (int c = 1; c <= 4; ++c) {
@@ -139,8 +135,8 @@ void writeTable42Head(const ExperimentPlan& plan, ReportChannel& out) {
   out.tabTo(52);
   out.writeText("|");
   out.endLine();
-  line(out, "    |----------------------------------------------|");
-  line(out, "    |                                              |");
+  out.writeLine("    |----------------------------------------------|");
+  out.writeLine("    |                                              |");
 }
 
 void writeTable43Head(const ExperimentPlan& plan, ReportChannel& out) {
@@ -154,8 +150,8 @@ void writeTable43Head(const ExperimentPlan& plan, ReportChannel& out) {
     out.writeText(four ? "( NOISE CAPTURING )  MEASUREMENTS" : "MEASUREMENTS");
   }
   out.endLine();
-  line(out, box.rule);
-  line(out, box.expt);
+  out.writeLine(box.rule);
+  out.writeLine(box.expt);
   out.writeText("    | No. ");
   if (hasNoise(plan)) {
     // Every layout column is headed, whether or not the log fills it.
@@ -178,27 +174,27 @@ void writeTable43Head(const ExperimentPlan& plan, ReportChannel& out) {
   }
   out.writeText("|");
   out.endLine();
-  line(out, box.blank);
-  line(out, box.rule);
-  line(out, box.blank);
+  out.writeLine(box.blank);
+  out.writeLine(box.rule);
+  out.writeLine(box.blank);
 }
 
 void writeTable44Head(const MeasuredData& data, ReportChannel& out) {
-  line(out, " ");
-  line(out, " .               TABLE 4.4    " + data.QCNAME + "  ( " +
+  out.writeLine(" ");
+  out.writeLine(" .               TABLE 4.4    " + data.QCNAME + "  ( " +
                 data.QCNAME + " AT TEST POINTS)");
-  line(out,
-       "  |-------------------------------------------------------------------"
-       "-----------|");
-  line(out,
-       "  |  Expt                                                             "
-       "           |");
-  line(out,
-       "  |  No.    1        2        3        4        5        6        7   "
-       "     8     |");
-  line(out,
-       "  |-------------------------------------------------------------------"
-       "-----------|");
+  out.writeLine(
+      "  |-------------------------------------------------------------------"
+      "-----------|");
+  out.writeLine(
+      "  |  Expt                                                             "
+      "           |");
+  out.writeLine(
+      "  |  No.    1        2        3        4        5        6        7   "
+      "     8     |");
+  out.writeLine(
+      "  |-------------------------------------------------------------------"
+      "-----------|");
 }
 
 }  // namespace
@@ -271,7 +267,7 @@ void writeTable43Rows(const ExperimentPlan& plan, const LayoutTables& tables,
   const LogBox box = logBoxFor(plan);
   if (hasNoise(plan)) {
     printLayoutTables(plan, tables, i, out);
-    line(out, box.rule);
+    out.writeLine(box.rule);
     if (i % 3 == 0) noiseBarLine(out, four ? 5 : 4);
     return;
   }
@@ -285,7 +281,7 @@ void writeTable43Rows(const ExperimentPlan& plan, const LayoutTables& tables,
   out.tabTo(four ? 60 : 48);
   out.writeText("|");
   out.endLine();
-  if (i % 3 == 0) line(out, box.blank);
+  if (i % 3 == 0) out.writeLine(box.blank);
 }
 
 void printLayoutTables(const ExperimentPlan& plan, const LayoutTables& tables,
@@ -339,21 +335,21 @@ void writeTable44Row(const MeasuredData& data, int i, ReportFiles& reports) {
 
 void writeLayoutClosings(const ExperimentPlan& plan, ReportFiles& reports) {
   ReportChannel& array = reports.file(2);
-  line(array, "    |                                              |");
-  line(array, "    |----------------------------------------------|");
-  line(array, " ");
+  array.writeLine("    |                                              |");
+  array.writeLine("    |----------------------------------------------|");
+  array.writeLine(" ");
 
   ReportChannel& log = reports.file(3);
   if (!hasNoise(plan)) {
     const LogBox box = logBoxFor(plan);
-    line(log, box.blank);
-    line(log, box.rule);
+    log.writeLine(box.blank);
+    log.writeLine(box.rule);
   }
-  line(log, " ");
+  log.writeLine(" ");
 
   ReportChannel& values = reports.file(4);
-  line(values,
-       "  |-------------------------------------------------------------------"
-       "-----------|");
-  line(values, " ");
+  values.writeLine(
+      "  |-------------------------------------------------------------------"
+      "-----------|");
+  values.writeLine(" ");
 }

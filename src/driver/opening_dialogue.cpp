@@ -8,11 +8,6 @@ namespace {
 
 constexpr char kDefaultParameterFile[] = "SPLD4.PAR";
 
-void line(ConsoleChannel& screen, const std::string& text) {
-  screen.writeText(text);
-  screen.endLine();
-}
-
 bool endsWith(const std::string& text, const std::string& tail) {
   return text.size() >= tail.size() &&
          text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
@@ -21,21 +16,21 @@ bool endsWith(const std::string& text, const std::string& tail) {
 }  // namespace
 
 void printBanner(ConsoleChannel& screen, const std::string& todayText) {
-  line(screen, "  STATIC PROBLEMS using L9 ORTHOGONAL ARRAY");
-  line(screen, "  =========================================");
+  screen.writeLine("  STATIC PROBLEMS using L9 ORTHOGONAL ARRAY");
+  screen.writeLine("  =========================================");
   screen.endLine();
   screen.writeText(
       "  THIS IS VERSION /QM5TRP7/ - RELEASE  JUN 1997  TODAY (mm/day/year) ");
   screen.writeText(todayText);
   screen.endLine();
-  line(screen, " ");
+  screen.writeLine(" ");
   screen.endLine();
 }
 
 bool askSeeMode(ConsoleChannel& screen) {
-  line(screen, " DO YOU WISH TO 'see' THE .PAR AND .DAT FILES?");
+  screen.writeLine(" DO YOU WISH TO 'see' THE .PAR AND .DAT FILES?");
   for (;;) {
-    line(screen, " TYPE 'YES' OR 'NO'  { <ENTER> IS DEFAULT ='NO' }");
+    screen.writeLine(" TYPE 'YES' OR 'NO'  { <ENTER> IS DEFAULT ='NO' }");
     std::string answer = askText(screen);
     if (answer.empty() || answer == "NO" || answer == "no") return false;
     if (answer == "YES" || answer == "yes") return true;
@@ -43,8 +38,8 @@ bool askSeeMode(ConsoleChannel& screen) {
 }
 
 int16_t askPlotMode(ConsoleChannel& screen) {
-  line(screen, "  WITH          OR     WITHOUT GRAPHICAL OUTPUT?");
-  line(screen, "  1             OR   <CR> OR <ENTER> OR (DEFAULT) 0     ");
+  screen.writeLine("  WITH          OR     WITHOUT GRAPHICAL OUTPUT?");
+  screen.writeLine("  1             OR   <CR> OR <ENTER> OR (DEFAULT) 0     ");
   int16_t answer = askInteger(screen);
   return answer == 1 ? int16_t{2} : answer;
 }
@@ -60,19 +55,20 @@ std::optional<std::string> baseNameFor(const std::string& answer) {
 
 std::string askParameterFileName(ConsoleChannel& screen) {
   for (;;) {
-    line(screen, "  TYPE THE FILENAME.EXT  WHICH CONTAINS PARAMETER DATA");
-    line(screen, "  <CR> TO READ FROM THE DEFAULT FILE 'SPLD4.PAR' ");
+    screen.writeLine("  TYPE THE FILENAME.EXT  WHICH CONTAINS PARAMETER DATA");
+    screen.writeLine("  <CR> TO READ FROM THE DEFAULT FILE 'SPLD4.PAR' ");
     std::string answer = askText(screen);
     // The base name is the stem of every report file: it must not lead
     // out of the current directory.
     if (answer.find('/') != std::string::npos) {
-      line(screen, " ONLY A FILE IN THE CURRENT DIRECTORY, WITHOUT '/', "
-                   "IS ALLOWED ");
+      screen.writeLine(
+          " ONLY A FILE IN THE CURRENT DIRECTORY, WITHOUT '/', "
+          "IS ALLOWED ");
       continue;
     }
     std::optional<std::string> baseName = baseNameFor(answer);
     if (baseName) return *baseName;
-    line(screen, " FILENAME TOO LONG, ONLY ???????.PAR ALLOWED ");
+    screen.writeLine(" FILENAME TOO LONG, ONLY ???????.PAR ALLOWED ");
   }
 }
 
@@ -97,17 +93,18 @@ std::string askDataFileName(ConsoleChannel& screen,
 }
 
 SnType askSnType(ConsoleChannel& screen, const std::string& experimentTitle) {
-  line(screen, experimentTitle);
+  screen.writeLine(experimentTitle);
   screen.endLine();
-  line(screen, " REQUEST FROM USER HIS CHOICE OF SNRATIO");
+  screen.writeLine(" REQUEST FROM USER HIS CHOICE OF SNRATIO");
   for (;;) {
-    line(screen,
-         " (1) SMALLER-THE-BETTER  (2) LARGER-THE-BETTER (3) NOMINAL-THE-BEST ");
-    line(screen,
-         "     TYPE --> 1 (DEFAULT)    TYPE --> 2            TYPE --> 3           ");
+    screen.writeLine(
+        " (1) SMALLER-THE-BETTER  (2) LARGER-THE-BETTER (3) NOMINAL-THE-BEST ");
+    screen.writeLine(
+        "     TYPE --> 1 (DEFAULT)    TYPE --> 2            TYPE --> 3         "
+        "  ");
     screen.endLine();
-    line(screen, " (4) MEAN OR AVEARGE  ");
-    line(screen, "     TYPE --> 4");
+    screen.writeLine(" (4) MEAN OR AVEARGE  ");
+    screen.writeLine("     TYPE --> 4");
     std::optional<int16_t> answer = askIntegerOrEmpty(screen);
     if (!answer) return 1;
     if (*answer >= 1 && *answer <= 5) return *answer;

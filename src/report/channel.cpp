@@ -68,6 +68,11 @@ void ReportChannel::nextZone() {
   putBlanksTo(target);
 }
 
+void ReportChannel::writeLine(std::string_view text) {
+  writeText(text);
+  endLine();
+}
+
 void ReportChannel::endLine() {
   emitLineEnd();
   column_ = 0;

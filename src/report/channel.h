@@ -26,6 +26,8 @@ class ReportChannel {
   // To the start of the next 14-column print zone (columns 1, 15, 29, ...).
   void nextZone();
   void endLine();
+  // writeText, then endLine.
+  void writeLine(std::string_view text);
 
   int column() const { return column_; }
 

@@ -33,7 +33,7 @@ FileChannel::~FileChannel() {
   }
 }
 
-void FileChannel::writeLine() {
+void FileChannel::flushLine() {
   // The line is gone from memory whether or not the write succeeds, so that
   // a failed line is never written twice.
   bool written = file_ && file_->write(line_) && file_->flush();
@@ -46,12 +46,12 @@ void FileChannel::emit(std::string_view bytes) { line_.append(bytes); }
 
 void FileChannel::emitLineEnd() {
   line_ += "\r\n";
-  writeLine();
+  flushLine();
 }
 
 void FileChannel::close() {
   if (!file_) return;
-  if (!line_.empty()) writeLine();
+  if (!line_.empty()) flushLine();
   bool closed = file_->close();
   file_.reset();
   if (!closed) failWrite(name_, "closing the file failed");

@@ -25,7 +25,7 @@ class FileChannel : public ReportChannel {
   void emitLineEnd() override;
 
  private:
-  void writeLine();
+  void flushLine();
   std::unique_ptr<OutputFile> file_;
   std::string name_;
   std::string line_;

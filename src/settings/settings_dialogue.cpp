@@ -9,11 +9,6 @@ namespace {
 
 constexpr int16_t kHighestLevel = 3;
 
-void writeLine(ReportChannel& channel, const std::string& text) {
-  channel.writeText(text);
-  channel.endLine();
-}
-
 // " NOMA?, NOMB?, NOMC?" and the ending, then the answer: one level per
 // factor on one line.
 SettingLevels askLevels(ConsoleChannel& screen, const ExperimentPlan& plan,
@@ -41,11 +36,11 @@ void writeSettingsBlock(ReportChannel& channel, const std::string& nominal,
                         const std::string& optimum,
                         const std::string& setting) {
   channel.endLine();
-  writeLine(channel, " *******");
-  writeLine(channel, " ");
-  writeLine(channel, " NOMINAL = (" + nominal + ")");
-  writeLine(channel, " OPTIMUM = (" + optimum + ")");
-  writeLine(channel, " NEW SETTINGS = (" + setting + ")");
+  channel.writeLine(" *******");
+  channel.writeLine(" ");
+  channel.writeLine(" NOMINAL = (" + nominal + ")");
+  channel.writeLine(" OPTIMUM = (" + optimum + ")");
+  channel.writeLine(" NEW SETTINGS = (" + setting + ")");
   channel.endLine();
 }
 
@@ -91,7 +86,7 @@ void runSettingsDialogue(const ExperimentPlan& plan, SnType snType,
                                                : 0;
   const std::string zeros = n == 4 ? "? else 0,0,0,0" : "? else 0,0,0";
 
-  writeLine(screen, " GIVE  NOMINAL  SETTINGS");
+  screen.writeLine(" GIVE  NOMINAL  SETTINGS");
   const SettingLevels nominal = askLevels(screen, plan, n, "NOM", "?; ");
   const std::string nominalText = levelText(plan, n, nominal);
   const float snNominal = predictedSnRatio(effects, anova.OVMEAN, n, nominal);
@@ -99,12 +94,12 @@ void runSettingsDialogue(const ExperimentPlan& plan, SnType snType,
   for (int passNumber = 1;; ++passNumber) {
     SettingLevels setting{};
     if (passNumber == 1) {
-      writeLine(screen, " GIVE THE OPTIMUM SETTINGS");
+      screen.writeLine(" GIVE THE OPTIMUM SETTINGS");
       setting = askLevels(screen, plan, n, "OPT", zeros);
     } else {
-      writeLine(screen, std::string(53, '-'));
+      screen.writeLine(std::string(53, '-'));
       screen.endLine();
-      writeLine(screen, " GIVE THE NEW SETTINGS");
+      screen.writeLine(" GIVE THE NEW SETTINGS");
       setting = askLevels(screen, plan, n, "NEW", zeros);
     }
     if (allZero(setting)) return;

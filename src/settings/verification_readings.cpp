@@ -16,11 +16,6 @@ namespace {
 
 float signOf(float r) { return r > 0 ? 1.0f : r < 0 ? -1.0f : 0.0f; }
 
-void writeLine(ReportChannel& channel, const std::string& text) {
-  channel.writeText(text);
-  channel.endLine();
-}
-
 void writeHeading(ReportChannel& channel, const VerificationInputs& inputs) {
   channel.writeText(" ");
   channel.writeNumber(inputs.count);
@@ -74,8 +69,8 @@ void verificationReadings(const VerificationInputs& inputs,
   // Re-seeded on every call, so two passes in the same second agree.
   random.seed(secondsSeed(clock.timeText()));
 
-  writeLine(screen, kReadingsFrame);
-  writeLine(file7, kReadingsFrame);
+  screen.writeLine(kReadingsFrame);
+  file7.writeLine(kReadingsFrame);
   writeHeading(screen, inputs);
   writeHeading(file7, inputs);
   screen.endLine();
@@ -90,7 +85,7 @@ void verificationReadings(const VerificationInputs& inputs,
     file7.writeText(text);
   }
   screen.endLine();
-  writeLine(screen, kReadingsFrame);
+  screen.writeLine(kReadingsFrame);
   file7.endLine();
-  writeLine(file7, kReadingsFrame);
+  file7.writeLine(kReadingsFrame);
 }
