@@ -5,7 +5,9 @@
 //
 // Byte 0: bits 0 and 1 the reader (0 items, 1 the parameter file, 2 and 3
 // the data file), bit 2 the echo mode, bit 3 the answer to the noise plan
-// question ("YES" or an empty line).
+// question ("YES" or an empty line), bits 4 to 7 the most bytes that one
+// read of the file gives (0: as many as asked for), so that lines and line
+// ends are split across the reader's blocks.
 // Byte 1: for the item reader, the pattern of text and number items; for
 // the data file, the plan it is read against (byte 1 modulo the number of
 // plans) and the S/N type (the rest, modulo 5, plus 1).
@@ -32,10 +34,14 @@
 
 namespace {
 
+// A file in memory; each read gives at most `chunk` bytes (0: no limit),
+// as a pipe or a slow device may.
 class BytesFile : public InputFile {
  public:
-  BytesFile(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+  BytesFile(const uint8_t* data, size_t size, size_t chunk = 0)
+      : data_(data), size_(size), chunk_(chunk) {}
   size_t read(char* buffer, size_t capacity) override {
+    if (chunk_ != 0 && chunk_ < capacity) capacity = chunk_;
     size_t n = capacity < size_ - at_ ? capacity : size_ - at_;
     for (size_t i = 0; i < n; ++i) buffer[i] = static_cast<char>(data_[at_ + i]);
     at_ += n;
@@ -45,6 +51,7 @@ class BytesFile : public InputFile {
  private:
   const uint8_t* data_;
   size_t size_;
+  size_t chunk_;
   size_t at_ = 0;
 };
 
@@ -172,7 +179,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t choice = data[0];
   const uint8_t detail = data[1];
   const bool seeMode = (choice & 4) != 0;
-  BytesFile file(data + 2, size - 2);
+  BytesFile file(data + 2, size - 2, choice >> 4);
   ItemReader reader(file);
   ScriptedConsole console({(choice & 8) != 0 ? "YES" : ""});
   ConsoleChannel screen(console);
