@@ -75,7 +75,8 @@ std::vector<std::string> answerItems(const std::string& line) {
 
 std::optional<int16_t> integerAnswer(const std::string& item) {
   if (item.empty()) return int16_t{0};
-  std::optional<NumberScan> number = scanNumber(item);
+  std::optional<NumberScan> number =
+      scanNumber(item, NumberPrecision::kDouble);
   if (!number || number->length != item.size()) return std::nullopt;
   double whole = std::nearbyint(number->value);
   if (!(whole >= -32768.0 && whole <= 32767.0)) return std::nullopt;

@@ -137,7 +137,8 @@ float ItemReader::readNumber() {
   while (end < line_.size() && !isBlank(line_[end]) && line_[end] != ',')
     ++end;
   std::optional<NumberScan> number =
-      scanNumber(std::string_view(line_).substr(at_, end - at_));
+      scanNumber(std::string_view(line_).substr(at_, end - at_),
+                 NumberPrecision::kSingle);
   at_ = end;
   finishItem();
   return number ? number->single : 0.0f;

@@ -9,7 +9,8 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
-std::optional<NumberScan> scanNumber(std::string_view text) {
+std::optional<NumberScan> scanNumber(std::string_view text,
+                                     NumberPrecision precision) {
   size_t at = 0;
   if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
   size_t digits = 0;
@@ -37,7 +38,9 @@ std::optional<NumberScan> scanNumber(std::string_view text) {
   if (at > mantissaEnd) normal[mantissaEnd] = 'e';
   NumberScan scan;
   scan.length = at;
-  scan.value = std::strtod(normal.c_str(), nullptr);
-  scan.single = std::strtof(normal.c_str(), nullptr);
+  if (precision != NumberPrecision::kSingle)
+    scan.value = std::strtod(normal.c_str(), nullptr);
+  if (precision != NumberPrecision::kDouble)
+    scan.single = std::strtof(normal.c_str(), nullptr);
   return scan;
 }

@@ -15,8 +15,13 @@ struct NumberScan {
   float single = 0;   // nearest single; an infinity when out of range
 };
 
+// Which of the two values a reader needs; converting costs time.
+enum class NumberPrecision { kBoth, kSingle, kDouble };
+
 // The number that `text` starts with, or nothing when it does not start
 // with one. An exponent letter without digits is not part of the number.
-std::optional<NumberScan> scanNumber(std::string_view text);
+// Only the values that `precision` asks for are filled in; the other is 0.
+std::optional<NumberScan> scanNumber(
+    std::string_view text, NumberPrecision precision = NumberPrecision::kBoth);
 
 #endif  // L9STATIC_REPORT_NUMBER_SYNTAX_H_
