@@ -43,7 +43,8 @@ class BytesFile : public InputFile {
   size_t read(char* buffer, size_t capacity) override {
     if (chunk_ != 0 && chunk_ < capacity) capacity = chunk_;
     size_t n = capacity < size_ - at_ ? capacity : size_ - at_;
-    for (size_t i = 0; i < n; ++i) buffer[i] = static_cast<char>(data_[at_ + i]);
+    for (size_t i = 0; i < n; ++i)
+      buffer[i] = static_cast<char>(data_[at_ + i]);
     at_ += n;
     return n;
   }

@@ -91,9 +91,9 @@ void spoilFiles(const std::string& setting, MemoryFileSystem& files) {
        at = setting.find("FULL", at + 1)) {
     if (at + 4 < setting.size()) {
       const std::string name = markedFile(setting[at + 4]);
+      const int bytes = numberFrom(setting, at + 5, 0);
       if (!name.empty())
-        files.fillDiskAfter(name,
-                            static_cast<size_t>(numberFrom(setting, at + 5, 0)));
+        files.fillDiskAfter(name, static_cast<size_t>(bytes));
     }
   }
 }
