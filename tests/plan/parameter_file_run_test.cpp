@@ -9,6 +9,7 @@
 
 #include "driver/run_program.h"
 #include "support/fake_platform.h"
+#include "support/sample_files.h"
 
 namespace {
 
@@ -34,21 +35,13 @@ const char kGoodFile[] =
     "B, INJ PRESSURE, 3, 600, 800, 1000\r\n"
     "C, HOLD TIME, 3, 2 S, 4 S, 6 S\r\n0\r\n";
 
-const char kDataFile[] =
-    "SHRINKAGE\r\nPERCENT\r\n4, 0\r\n"
-    "0.58, 0.59, 0.55, 0.52\r\n0.75, 0.80, 0.76, 0.74\r\n"
-    "1.38, 1.37, 1.40, 1.30\r\n0.68, 0.68, 0.63, 0.70\r\n"
-    "1.19, 1.31, 1.18, 1.16\r\n0.82, 0.78, 0.81, 0.76\r\n"
-    "0.96, 1.00, 0.98, 0.95\r\n0.56, 0.61, 0.60, 0.62\r\n"
-    "1.14, 1.19, 1.12, 1.14\r\n";
-
 class AskNameAgainRun : public ::testing::Test {
  protected:
   void SetUp() override {
     fake.files.put("HOB1.PAR", kTooManyFactors);
     fake.files.put("HOB2.PAR", kTwoLevelSecondFactor);
     fake.files.put("GOOD.PAR", kGoodFile);
-    fake.files.put("GOOD.DAT", kDataFile);
+    fake.files.put("GOOD.DAT", kShrinkageDataFile);
   }
   void run(const std::string& seeAnswer) {
     for (const std::string& line :
