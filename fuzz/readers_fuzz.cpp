@@ -25,7 +25,7 @@
 #include "data/data_file.h"
 #include "data/layout_tables.h"
 #include "data/measured_data.h"
-#include "driver/run_stopped.h"
+#include "run/run_stopped.h"
 #include "plan/item_reader.h"
 #include "plan/parameter_file.h"
 #include "report/console_channel.h"

@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "driver/run_program.h"
-#include "driver/run_stopped.h"
+#include "run/run_stopped.h"
 #include "platform/disk_file_system.h"
 #include "platform/platform.h"
 #include "platform/posix_console.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "driver/run_stopped.h"
+#include "run/run_stopped.h"
 #include "report/console_channel.h"
 #include "report/number_forms.h"
 #include "report/report_files.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "analysis/single_math.h"
-#include "driver/run_stopped.h"
+#include "run/run_stopped.h"
 #include "plan/orthogonal_arrays.h"
 #include "report/console_channel.h"
 #include "report/number_forms.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/run_stopped.h"
+#include "run/run_stopped.h"
 #include "plan/item_reader.h"
 #include "platform/clock.h"
 #include "platform/console.h"

@@ -3,7 +3,7 @@
 
 #include "data/layout_tables.h"
 #include "data/measured_data.h"
-#include "driver/run_options.h"
+#include "run/run_options.h"
 #include "plan/experiment_plan.h"
 
 class Clock;

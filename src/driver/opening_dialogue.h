@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "driver/run_options.h"
+#include "run/run_options.h"
 
 class ConsoleChannel;
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "driver/run_stopped.h"
+#include "run/run_stopped.h"
 #include "report/console_channel.h"
 #include "report/number_syntax.h"
 

@@ -12,7 +12,7 @@
 #include "data/layout_tables.h"
 #include "driver/closing_screen.h"
 #include "driver/opening_dialogue.h"
-#include "driver/run_stopped.h"
+#include "run/run_stopped.h"
 #include "driver/show_reports.h"
 #include "plan/item_reader.h"
 #include "plan/parameter_file.h"

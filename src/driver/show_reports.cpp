@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "driver/run_stopped.h"
+#include "run/run_stopped.h"
 #include "plan/item_reader.h"
 #include "platform/file_system.h"
 #include "report/console_channel.h"

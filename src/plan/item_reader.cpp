@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "driver/run_stopped.h"
+#include "run/run_stopped.h"
 #include "platform/file_system.h"
 #include "report/number_syntax.h"
 

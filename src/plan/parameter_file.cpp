@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "driver/questions.h"
-#include "driver/run_stopped.h"
+#include "run/run_stopped.h"
 #include "plan/item_reader.h"
 #include "plan/orthogonal_arrays.h"
 #include "report/console_channel.h"

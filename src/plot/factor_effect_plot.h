@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "analysis/analysis_records.h"
-#include "driver/run_options.h"
+#include "run/run_options.h"
 #include "plan/experiment_plan.h"
 
 class ConsoleChannel;

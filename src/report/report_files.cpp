@@ -2,7 +2,7 @@
 
 #include <cassert>
 
-#include "driver/run_stopped.h"
+#include "run/run_stopped.h"
 #include "platform/file_system.h"
 
 namespace {

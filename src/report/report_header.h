@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "driver/run_options.h"
+#include "run/run_options.h"
 
 class Clock;
 class ConsoleChannel;

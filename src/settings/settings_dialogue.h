@@ -9,7 +9,7 @@
 
 #include "analysis/analysis_records.h"
 #include "data/measured_data.h"
-#include "driver/run_options.h"
+#include "run/run_options.h"
 #include "plan/experiment_plan.h"
 
 class Clock;

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "driver/run_options.h"
+#include "run/run_options.h"
 
 class Clock;
 class Random;

@@ -10,7 +10,7 @@
 
 #include "analysis/analysis_records.h"
 #include "data/measured_data.h"
-#include "driver/run_stopped.h"
+#include "run/run_stopped.h"
 #include "plan/experiment_plan.h"
 #include "report/console_channel.h"
 #include "report/report_files.h"

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "data/data_fixture.h"
-#include "driver/run_stopped.h"
+#include "run/run_stopped.h"
 #include "plan/item_reader.h"
 #include "report/console_channel.h"
 

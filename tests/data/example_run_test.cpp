@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "driver/run_program.h"
-#include "driver/run_stopped.h"
+#include "run/run_stopped.h"
 #include "support/fake_platform.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "driver/run_stopped.h"
+#include "run/run_stopped.h"
 #include "report/console_channel.h"
 #include "support/fake_platform.h"
 

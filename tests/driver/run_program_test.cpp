@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "driver/run_stopped.h"
+#include "run/run_stopped.h"
 #include "support/fake_platform.h"
 #include "support/sample_files.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/run_stopped.h"
+#include "run/run_stopped.h"
 #include "support/fake_platform.h"
 
 namespace {

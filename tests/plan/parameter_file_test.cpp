@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/run_stopped.h"
+#include "run/run_stopped.h"
 #include "plan/item_reader.h"
 #include "report/console_channel.h"
 #include "support/fake_platform.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "analysis/analysis_records.h"
-#include "driver/run_options.h"
+#include "run/run_options.h"
 #include "plan/experiment_plan.h"
 
 // The records the plot reads, built by hand.

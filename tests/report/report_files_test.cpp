@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "driver/run_stopped.h"
+#include "run/run_stopped.h"
 #include "report/console_channel.h"
 #include "report/report_header.h"
 #include "support/fake_platform.h"

@@ -1,4 +1,4 @@
-#include "driver/run_stopped.h"
+#include "run/run_stopped.h"
 
 void stopRun(std::vector<std::string> lines) {
   throw RunStopped{kExitStopped, std::move(lines), ""};

@@ -1,5 +1,5 @@
-#ifndef L9STATIC_DRIVER_RUN_STOPPED_H_
-#define L9STATIC_DRIVER_RUN_STOPPED_H_
+#ifndef L9STATIC_RUN_RUN_STOPPED_H_
+#define L9STATIC_RUN_RUN_STOPPED_H_
 
 #include <string>
 #include <vector>
@@ -27,4 +27,4 @@ struct RunStopped {
 // and one line on the error stream naming the file and the reason.
 [[noreturn]] void failRun(std::string consoleLine, std::string detail);
 
-#endif  // L9STATIC_DRIVER_RUN_STOPPED_H_
+#endif  // L9STATIC_RUN_RUN_STOPPED_H_

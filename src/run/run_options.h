@@ -1,5 +1,5 @@
-#ifndef L9STATIC_DRIVER_RUN_OPTIONS_H_
-#define L9STATIC_DRIVER_RUN_OPTIONS_H_
+#ifndef L9STATIC_RUN_RUN_OPTIONS_H_
+#define L9STATIC_RUN_RUN_OPTIONS_H_
 
 #include <cstdint>
 #include <string>
@@ -35,4 +35,4 @@ inline std::string todayTextFrom(const std::string& dateText) {
   return dateText.substr(0, 6) + dateText.substr(dateText.size() - 2);
 }
 
-#endif  // L9STATIC_DRIVER_RUN_OPTIONS_H_
+#endif  // L9STATIC_RUN_RUN_OPTIONS_H_
