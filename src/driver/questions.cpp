@@ -107,30 +107,44 @@ int16_t askInteger(ConsoleChannel& screen) {
   return askIntegerOrEmpty(screen).value_or(int16_t{0});
 }
 
+std::optional<std::vector<int16_t>> integerListAnswer(const std::string& line,
+                                                      int count) {
+  if (trimmed(line).empty() || count < 1) return std::nullopt;
+  std::vector<std::string> items;
+  for (size_t at = 0;;) {
+    const size_t comma = line.find(',', at);
+    const size_t end = comma == std::string::npos ? line.size() : comma;
+    items.push_back(trimmed(line.substr(at, end - at)));
+    if (comma == std::string::npos) break;
+    at = comma + 1;
+  }
+  const size_t wanted = static_cast<size_t>(count);
+  if (items.size() == wanted + 1 && items.back().empty()) items.pop_back();
+  if (items.size() != wanted) return std::nullopt;
+
+  std::vector<int16_t> values;
+  for (const std::string& item : items) {
+    std::optional<int16_t> value = integerAnswer(item);
+    if (!value) return std::nullopt;
+    values.push_back(*value);
+  }
+  return values;
+}
+
 std::vector<int16_t> askIntegers(ConsoleChannel& screen, int count,
                                  const IntegersCheck& check) {
   for (;;) {
-    std::string line = readAnswerLine(screen);
-    std::vector<std::string> items = answerItems(line);
-    bool accepted = !trimmed(line).empty() &&
-                    items.size() == static_cast<size_t>(count);
-    std::vector<int16_t> values;
-    for (size_t i = 0; accepted && i < items.size(); ++i) {
-      std::optional<int16_t> value = integerAnswer(items[i]);
-      if (value)
-        values.push_back(*value);
-      else
-        accepted = false;
-    }
-    if (accepted && check) {
-      std::optional<std::string> refusal = check(values);
+    std::optional<std::vector<int16_t>> values =
+        integerListAnswer(readAnswerLine(screen), count);
+    if (values && check) {
+      std::optional<std::string> refusal = check(*values);
       if (refusal) {
         screen.writeText(*refusal);
         screen.endLine();
-        accepted = false;
+        values.reset();
       }
     }
-    if (accepted) return values;
+    if (values) return *values;
     refuse(screen);
   }
 }

@@ -10,11 +10,11 @@
 class ConsoleChannel;
 
 // Answers to console questions. Each shows the prompt "? " on a new line
-// and reads one line. Blanks around the answer are ignored; an answer that
-// begins with a double quote runs to the next one; a comma ends the answer,
-// and a line with more items than asked is refused. A refused answer prints
-// "Redo from start" and shows the prompt again. When the input ends while a
-// question waits, the run ends.
+// and reads one line. Blanks around the answer are ignored; in a question
+// with one answer, an answer that begins with a double quote runs to the
+// next one, a comma ends the answer and a line with more items is refused.
+// A refused answer prints "Redo from start" and shows the prompt again.
+// When the input ends while a question waits, the run ends.
 
 // A text answer; the empty line gives the empty text.
 std::string askText(ConsoleChannel& screen);
@@ -31,14 +31,23 @@ std::optional<int16_t> askIntegerOrEmpty(ConsoleChannel& screen);
 using IntegersCheck =
     std::function<std::optional<std::string>(const std::vector<int16_t>&)>;
 
-// Exactly `count` whole numbers separated by commas; an empty item between
-// two commas is 0, an empty line is refused. A refusal by `check` prints its
-// line, then "Redo from start".
+// Exactly `count` whole numbers separated by commas (see
+// integerListAnswer). A refusal by `check` prints its line, then "Redo from
+// start".
 std::vector<int16_t> askIntegers(ConsoleChannel& screen, int count,
                                  const IntegersCheck& check = nullptr);
 
-// The parts of an answer line that the rules above read, exposed for tests:
-// the items of the line (quotes removed, blanks trimmed; a comma at the end
+// The numbers of an answer that lists `count` of them, or nothing when the
+// line is refused. The line is split at every comma; an item that is empty
+// or only blanks is 0. Exactly `count` items are taken; `count` + 1 items
+// whose last one is empty (one comma after the last number) give the first
+// `count`. Any other count, an empty line and an item that is not a whole
+// number are refused. Quotes have no meaning here.
+std::optional<std::vector<int16_t>> integerListAnswer(const std::string& line,
+                                                      int count);
+
+// The parts of a one-answer line that the rules above read, exposed for
+// tests: the items of the line (quotes removed, blanks trimmed; a comma at the end
 // with nothing after it adds no item).
 std::vector<std::string> answerItems(const std::string& line);
 // A whole number from one item; nothing when the item is not a number or

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "run/run_stopped.h"
 #include "report/console_channel.h"
 #include "support/fake_platform.h"
@@ -73,11 +71,57 @@ TEST_F(QuestionsTest, NumberQuestion) {
   EXPECT_EQ(std::nullopt, askIntegerOrEmpty(screen));
 }
 
+// The rules of an answer that lists several numbers, for the three and four
+// factors that the settings questions ask about.
+TEST(Questions, IntegerListAnswer) {
+  using Values = std::optional<std::vector<int16_t>>;
+  const Values refused;
+  const struct {
+    const char* line;
+    Values three;
+    Values four;
+  } cases[] = {
+      {"1,2,3", {{1, 2, 3}}, refused},
+      {" 1 , 2 ,3 ", {{1, 2, 3}}, refused},
+      {"1,2,3,4", refused, {{1, 2, 3, 4}}},
+      // Empty items, blank ones too, are 0.
+      {"1, ,3,4", refused, {{1, 0, 3, 4}}},
+      {"1,,3", {{1, 0, 3}}, refused},
+      {",,", {{0, 0, 0}}, refused},
+      // Four empty items, or three and one comma after them.
+      {"0,,,", {{0, 0, 0}}, {{0, 0, 0, 0}}},
+      // An empty last item is a number for four factors and the one comma
+      // after the last number for three.
+      {"1,1,3,", {{1, 1, 3}}, {{1, 1, 3, 0}}},
+      {"1,1,3,  ", {{1, 1, 3}}, {{1, 1, 3, 0}}},
+      {"2,2,2,2,", refused, {{2, 2, 2, 2}}},
+      // One comma after the last number, not two.
+      {"2,2,2,2,,", refused, refused},
+      {"1,2,3,,", refused, {{1, 2, 3, 0}}},
+      {"1,2", refused, refused},
+      {"1,2,3,4,5", refused, refused},
+      {"", refused, refused},
+      {"   ", refused, refused},
+      {"1,x,3", refused, refused},
+      {"1,2,3x", refused, refused},
+      {"\"1\",2,3", refused, refused},
+      // Numbers follow the one-answer rule; their range is the caller's.
+      {"1,7,2.5", {{1, 7, 2}}, refused},
+      {"1,2,40000", refused, refused},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.three, integerListAnswer(c.line, 3)) << "3: " << c.line;
+    EXPECT_EQ(c.four, integerListAnswer(c.line, 4)) << "4: " << c.line;
+  }
+}
+
 TEST_F(QuestionsTest, SeveralNumbers) {
-  answers({"", "1,2,3", "1,2,3,4,5", "1,,3,4"});
-  EXPECT_EQ((std::vector<int16_t>{1, 0, 3, 4}), askIntegers(screen, 4));
-  EXPECT_EQ(3, static_cast<int>(std::count(console.transcript().begin(),
-                                           console.transcript().end(), 'R')));
+  answers({"", "1,2,3", "2,2,2,2,,", "1,,3,"});
+  EXPECT_EQ((std::vector<int16_t>{1, 0, 3, 0}), askIntegers(screen, 4));
+  EXPECT_EQ(
+      "? \nRedo from start\n? 1,2,3\nRedo from start\n? 2,2,2,2,,\n"
+      "Redo from start\n? 1,,3,\n",
+      console.transcript());
 }
 
 TEST_F(QuestionsTest, CheckRefusesWithItsOwnLine) {

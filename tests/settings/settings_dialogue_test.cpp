@@ -130,7 +130,7 @@ TEST_F(SettingsDialogueTest, ThreeFactorQuestions) {
 TEST_F(SettingsDialogueTest, RefusedAnswers) {
   run(4, 5,
       {"", "1,2,3", "1,2,7,1", "-1,0,0,0", "1,2,3,1,2", "x,1,1,1", "1,,3,1",
-       "1,1,1,4", "1,1,1,1", "0,0,0,0"});
+       "1,1,1,4", "1,1,1,1", "0,,,"});
   const Lines expected = {
       " GIVE  NOMINAL  SETTINGS",
       " NOMA?, NOMB?, NOMC?, NOMD?; ",
