@@ -8,6 +8,10 @@
 // S/N ratio in dB of experiments 1 to 9 (index 0 unused).
 using SnRatios = std::array<float, 10>;
 
+// A level for each factor slot 1 to 4 (index 0 unused); level 0 stands for
+// the overall mean.
+using FactorLevels = std::array<int16_t, 5>;
+
 // Factor slots 1 to 4 are L9 columns 1 to 4; levels 1 to 3. Level 0 of
 // MEANFACT holds OVMEAN once the analysis of variance has run, so level 0
 // stands for a factor without effect in every later use.
@@ -24,7 +28,7 @@ struct AnovaResult {
   std::array<bool, 5> POOLED{};
   std::array<int16_t, 5> FRATIO{};
   std::array<float, 5> SEMEAN{};
-  std::array<int16_t, 5> OPTLEVEL{};
+  FactorLevels OPTLEVEL{};
   // "*" at the optimum level, one blank at the others; [factor][level].
   std::array<std::array<std::string, 4>, 5> STARMARK{};
 

@@ -31,6 +31,16 @@ void writePredictionError(ReportChannel& channel, float PREDERR) {
 
 }  // namespace
 
+float predictedSnRatio(const FactorEffects& effects, float OVMEAN,
+                       int factorCount, const FactorLevels& levels) {
+  float sn = OVMEAN;
+  for (int f = 1; f <= factorCount; ++f) {
+    const size_t level = static_cast<size_t>(levels[static_cast<size_t>(f)]);
+    sn += effects.MEANFACT[static_cast<size_t>(f)][level] - OVMEAN;
+  }
+  return sn;
+}
+
 void predictOptimum(const ExperimentPlan& plan, const FactorEffects& effects,
                     AnovaResult& anova, ConsoleChannel& screen,
                     ReportFiles& reports) {
@@ -54,10 +64,7 @@ void predictOptimum(const ExperimentPlan& plan, const FactorEffects& effects,
   file9.endLine();
 
   // A pooled factor stands at level 0, which holds OVMEAN: it adds nothing.
-  float gain = 0;
-  for (int f = 1; f <= n; ++f)
-    gain += effects.MEANFACT[f][anova.OPTLEVEL[f]] - anova.OVMEAN;
-  anova.OPTSN = anova.OVMEAN + gain;
+  anova.OPTSN = predictedSnRatio(effects, anova.OVMEAN, n, anova.OPTLEVEL);
   file9.writeText("     OPTIMUM S/N RATIO =");
   file9.writeNumber(anova.OPTSN);
   file9.writeText(" (dB)^2");

@@ -7,6 +7,13 @@
 class ConsoleChannel;
 class ReportFiles;
 
+// The additive model: start from OVMEAN and add, factor by factor from 1 to
+// `factorCount`, its level average less OVMEAN, in single precision. The
+// optimum and every settings pass form their sums in this one order, so the
+// same levels always give the same last digit. Levels must be 0 to 3.
+float predictedSnRatio(const FactorEffects& effects, float OVMEAN,
+                       int factorCount, const FactorLevels& levels);
+
 // OPTLEVELTEXT, the S/N ratio predicted for the optimum levels by the
 // additive model (OPTSN), the effective number of replications (NEFF) and
 // two standard deviations of the prediction error (PREDERR, and as a ratio

@@ -1,5 +1,6 @@
 #include "settings/settings_dialogue.h"
 
+#include "analysis/prediction.h"
 #include "driver/questions.h"
 #include "report/console_channel.h"
 #include "report/number_forms.h"
@@ -62,16 +63,6 @@ std::string levelText(const ExperimentPlan& plan, int factorCount,
     text += plan.factors[static_cast<size_t>(f)].letter + digits.back() + " ";
   }
   return text;
-}
-
-float predictedSnRatio(const FactorEffects& effects, float OVMEAN,
-                       int factorCount, const SettingLevels& levels) {
-  float sn = OVMEAN;
-  for (int f = 1; f <= factorCount; ++f) {
-    const size_t level = static_cast<size_t>(levels[static_cast<size_t>(f)]);
-    sn += effects.MEANFACT[static_cast<size_t>(f)][level] - OVMEAN;
-  }
-  return sn;
 }
 
 void runSettingsDialogue(const ExperimentPlan& plan, SnType snType,

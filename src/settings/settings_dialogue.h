@@ -1,7 +1,6 @@
 #ifndef L9STATIC_SETTINGS_SETTINGS_DIALOGUE_H_
 #define L9STATIC_SETTINGS_SETTINGS_DIALOGUE_H_
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,9 +16,8 @@ class ConsoleChannel;
 class Random;
 class ReportChannel;
 
-// A level for each factor slot 1 to 4 (index 0 unused). Level 0 leaves the
-// factor at the overall mean; a fourth slot without a factor stays 0.
-using SettingLevels = std::array<int16_t, 5>;
+// Typed levels; a fourth slot without a factor stays 0.
+using SettingLevels = FactorLevels;
 
 // Nominal, optimum and new settings with their prediction reports on the
 // screen and in report file 7; returns when the user types all zeros for
@@ -38,10 +36,5 @@ std::optional<std::string> levelRefusal(const std::vector<int16_t>& levels);
 // the level's plain form and one blank: "A1 B2 C3 D1 ".
 std::string levelText(const ExperimentPlan& plan, int factorCount,
                       const SettingLevels& levels);
-
-// The additive model: OVMEAN plus, for each factor, its level average less
-// OVMEAN, summed in single precision. Levels must be 0 to 3.
-float predictedSnRatio(const FactorEffects& effects, float OVMEAN,
-                       int factorCount, const SettingLevels& levels);
 
 #endif  // L9STATIC_SETTINGS_SETTINGS_DIALOGUE_H_

@@ -69,6 +69,50 @@ TEST_F(PredictionTest, OptimumLevelsAndPredictedRatio) {
             consoleLines());
 }
 
+// OVMEAN 29.4 and the optimum averages 32.9, 32.4 and 30.1 (D pooled): by
+// hand 29.4 + 3.5 + 3 + .7 + 0 = 36.6. In single precision each difference
+// keeps the representation error of its average (3.500002, 3.000002,
+// .7000008). Added to OVMEAN one at a time, the sum is the single nearest
+// 32.9, then 35.9, then 36.6, printed 36.6; summing the differences first
+// (7.200005) and adding OVMEAN last gives 36.600006, printed 36.60001.
+TEST_F(PredictionTest, OptimumSummedFromTheOverallMean) {
+  effects.MEANFACT = {{{},
+                       {29.4f, 26.1f, 29.2f, 32.9f},
+                       {29.4f, 32.4f, 27.0f, 28.8f},
+                       {29.4f, 29.0f, 29.1f, 30.1f},
+                       {29.4f, 29.4f, 29.4f, 29.4f}}};
+  anova.OVMEAN = 29.4f;
+  anova.OPTLEVEL = {0, 3, 1, 3, 0};
+  predictOptimum(fourFactorPlan(), effects, anova, screen, reports);
+  EXPECT_EQ("     OPTIMUM S/N RATIO = 36.6  (dB)^2", reportFile(9)[1]);
+  // A settings pass at the optimum levels predicts the same value.
+  EXPECT_EQ(anova.OPTSN, predictedSnRatio(effects, anova.OVMEAN, 4,
+                                          {0, 3, 1, 3, 0}));
+}
+
+TEST(PredictedSnRatio, AddsEachFactorsDifference) {
+  // Level averages around an overall mean of 20 dB; level 0 holds the mean.
+  FactorEffects effects;
+  effects.MEANFACT[1] = {20, 40, 0, 30};
+  effects.MEANFACT[2] = {20, 26, 14, 20};
+  effects.MEANFACT[3] = {20, 21, 19, 20};
+  effects.MEANFACT[4] = {20, 25, 15, 20};
+  const struct {
+    int factorCount;
+    FactorLevels levels;
+    float sn;
+  } cases[] = {
+      {4, {0, 0, 0, 0, 0}, 20},   // every factor at the overall mean
+      {4, {0, 1, 1, 1, 1}, 52},   // 20 + 20 + 6 + 1 + 5
+      {4, {0, 2, 2, 2, 2}, -12},  // 20 - 20 - 6 - 1 - 5
+      {4, {0, 3, 0, 0, 0}, 30},
+      {3, {0, 1, 1, 1, 1}, 47},  // a fourth slot without a factor adds nothing
+  };
+  for (const auto& c : cases)
+    EXPECT_FLOAT_EQ(c.sn, predictedSnRatio(effects, 20, c.factorCount,
+                                           c.levels));
+}
+
 // Three factors with one pooled: the optimum line is padded with blanks
 // from column 41 to 45 before the note.
 TEST_F(PredictionTest, ThreeFactorsOnePooled) {

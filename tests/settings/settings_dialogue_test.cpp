@@ -54,23 +54,6 @@ TEST(SettingsDialogue, LevelText) {
     EXPECT_EQ(c.text, levelText(planWith(4), c.factorCount, c.levels));
 }
 
-TEST(SettingsDialogue, PredictedSnRatio) {
-  const struct {
-    int factorCount;
-    SettingLevels levels;
-    float sn;
-  } cases[] = {
-      {4, {0, 0, 0, 0, 0}, 20},   // every factor at the overall mean
-      {4, {0, 1, 1, 1, 1}, 52},   // 20 + 20 + 6 + 1 + 5
-      {4, {0, 2, 2, 2, 2}, -12},  // 20 - 20 - 6 - 1 - 5
-      {4, {0, 3, 0, 0, 0}, 30},
-      {3, {0, 1, 1, 1, 1}, 47},  // a fourth slot without a factor adds nothing
-  };
-  for (const auto& c : cases)
-    EXPECT_FLOAT_EQ(c.sn,
-                    predictedSnRatio(effects(), 20, c.factorCount, c.levels));
-}
-
 class SettingsDialogueTest : public ::testing::Test {
  protected:
   SettingsDialogueTest() {
