@@ -16,6 +16,11 @@ constexpr int kTickY = 110;
 // Half the width of an error bar's end lines.
 constexpr int kBarHalfWidth = 5;
 const char* const kLevelDigits[] = {"", "1", "2", "3"};
+// The rows of the top, middle and bottom axis labels.
+constexpr int kLabelRows[] = {2, 8, 14};
+const char kLegend[] =
+    "Bar at level 2: \u00B1 one standard error of a level average. "
+    "Dotted line: overall average.";
 
 // A whole number in the geometry: the nearest integer, a half going to the
 // even neighbour (142.5 becomes 142).
@@ -159,6 +164,13 @@ int16_t plotY(const PlotScale& scale, float v) {
   return rounded(y);
 }
 
+double linearPlotY(const PlotScale& scale, float v) {
+  if (!(scale.H > 0)) return kMiddleY;
+  double ratio = (static_cast<double>(v) - scale.MINFACT) / scale.H;
+  double y = 120.0 - 60.0 * ratio;
+  return std::isfinite(y) ? y : kMiddleY;
+}
+
 float axisLabel(const PlotScale& scale, int k) {
   float value = static_cast<float>(2 - k) * scale.R / 2.0f + scale.MINFACT;
   return std::floor(value * 10.0f) / 10.0f;
@@ -191,10 +203,11 @@ SegmentPattern segmentPattern(const ControlFactor& factor) {
   return pattern;
 }
 
-void paintFactorEffectPlot(GraphicsSurface& surface, const ExperimentPlan& plan,
-                           const FactorEffects& effects,
-                           const AnovaResult& anova,
-                           const RunOptions& options) {
+PictureNotes paintFactorEffectPlot(GraphicsSurface& surface,
+                                   const ExperimentPlan& plan,
+                                   const FactorEffects& effects,
+                                   const AnovaResult& anova,
+                                   const RunOptions& options) {
   const PlotScale scale = plotScale(plan, effects, anova);
   const PlotLayout layout = plotLayout(plan);
   for (int f = 1; f <= factorCount(plan); ++f) {
@@ -215,9 +228,21 @@ void paintFactorEffectPlot(GraphicsSurface& surface, const ExperimentPlan& plan,
   text.writeText("'  { ");
   text.writeText(snTypeName(options.snType));
   text.writeText(" }");
+  const int titleRow = surface.cursorRow();
   text.endLine();
   text.endLine();
   text.writeText(" TYPE <SPACEBAR> TO CONTINUE");
+
+  PictureNotes notes;
+  notes.screenOnlyRows = {surface.cursorRow()};
+  for (int k = 0; k <= 2; ++k) {
+    // The middle of the pixel row, where the curves run through.
+    notes.scaleLabels.push_back(
+        {kLabelRows[k], linearPlotY(scale, axisLabel(scale, k)) + 0.5});
+  }
+  notes.legendRow = titleRow + 1;
+  notes.legend = kLegend;
+  return notes;
 }
 
 void drawFactorEffectPlot(const ExperimentPlan& plan,
@@ -229,10 +254,11 @@ void drawFactorEffectPlot(const ExperimentPlan& plan,
   GraphicsSurface surface(screen);
   surface.enterGraphicsMode(options.plotMode);
   surface.clear();
-  paintFactorEffectPlot(surface, plan, effects, anova, options);
+  const PictureNotes notes =
+      paintFactorEffectPlot(surface, plan, effects, anova, options);
   surface.show();
   screen.waitForKey();
   surface.leaveGraphicsMode();
-  savePicture(surface, pictureTitle(options), options.baseName + "PLOT.SVG",
-              files, screen.console());
+  savePicture(surface, pictureTitle(options), notes,
+              options.baseName + "PLOT.SVG", files, screen.console());
 }

@@ -5,8 +5,9 @@
 #include <cstdint>
 
 #include "analysis/analysis_records.h"
-#include "run/run_options.h"
 #include "plan/experiment_plan.h"
+#include "plot/plot_picture.h"
+#include "run/run_options.h"
 
 class ConsoleChannel;
 class FileSystem;
@@ -29,6 +30,10 @@ PlotScale plotScale(const ExperimentPlan& plan, const FactorEffects& effects,
 // The plotted y of a value: MAXFACT at 0, OVMEAN at 60, MINFACT at 120.
 // A flat result (H = 0) puts every value on the middle line.
 int16_t plotY(const PlotScale& scale, float v);
+// The same height before it is rounded to a pixel row, on the straight
+// scale through MAXFACT and MINFACT. Unlike plotY it goes on below MINFACT,
+// where a bottom label cut down to one decimal may lie.
+double linearPlotY(const PlotScale& scale, float v);
 
 // The axis label of row 2, 8 or 14 (k = 0, 1, 2): the top, middle and
 // bottom values, cut to one decimal.
@@ -64,10 +69,14 @@ struct SegmentPattern {
 SegmentPattern segmentPattern(const ControlFactor& factor);
 
 // Draws the curves, error bars, ticks and dotted lines, and writes the text
-// rows, onto a cleared surface.
-void paintFactorEffectPlot(GraphicsSurface& surface, const ExperimentPlan& plan,
-                           const FactorEffects& effects,
-                           const AnovaResult& anova, const RunOptions& options);
+// rows, onto a cleared surface. Returns what a picture of it shows
+// otherwise: no key prompt, the axis labels at the heights of their values,
+// and a legend under the title.
+PictureNotes paintFactorEffectPlot(GraphicsSurface& surface,
+                                   const ExperimentPlan& plan,
+                                   const FactorEffects& effects,
+                                   const AnovaResult& anova,
+                                   const RunOptions& options);
 
 // Draws the factor effect plot in the graphics mode, waits for a key and
 // returns to text mode; then saves the plot as the picture `baseName`

@@ -15,7 +15,15 @@ constexpr char kLineEnd[] = "\r\n";
 // Each pixel is shown 2.4 times as tall as wide: 200 rows fill 480.
 constexpr double kPixelHeight = 2.4;
 constexpr int kShownHeight = 480;
+// A strip above the surface, so that a label at the very top of the scale,
+// its middle on y 0, is not cut off.
+constexpr int kTopMargin = 10;
 constexpr int kFontSize = 16;
+constexpr int kLegendFontSize = 11;
+// Half the height of a capital of the font: a label's middle stands this far
+// above its base line.
+constexpr double kLabelDrop = 5.5;
+constexpr double kTickLength = 5;
 
 // Up to three decimals without trailing zeros: "164.5", "34.2", "-3".
 std::string decimal(double v) {
@@ -128,46 +136,113 @@ void appendMark(std::string& svg, const GraphicsSurface::Mark& mark) {
 }
 
 // One text element per run of non-blank cells, stretched to the cells it
-// covers, with its base line a little above the bottom of its cell row.
-void appendTextRuns(std::string& svg, const GraphicsSurface& surface) {
+// covers, its base line `baseline` on the shown picture.
+void appendTextRow(std::string& svg, const GraphicsSurface& surface, int row,
+                   double baseline) {
   const int cellWidth = GraphicsSurface::kCellSize;
-  const double rowHeight = cellWidth * kPixelHeight;
-  for (int row = 1; row <= GraphicsSurface::kRows; ++row) {
-    int column = 1;
-    while (column <= GraphicsSurface::kColumns) {
-      if (surface.cellText(row, column) == " ") {
-        ++column;
-        continue;
-      }
-      int first = column;
-      std::string run;
-      for (; column <= GraphicsSurface::kColumns &&
-             surface.cellText(row, column) != " ";
-           ++column)
-        run += surface.cellText(row, column);
-      int length = column - first;
-      svg += "<text x=\"" + decimal(cellWidth * (first - 1)) + "\" y=\"" +
-             decimal(row * rowHeight - 4.2) + "\" textLength=\"" +
-             decimal(cellWidth * length) +
-             "\" lengthAdjust=\"spacingAndGlyphs\">" + xmlText(run) +
-             "</text>" + kLineEnd;
+  int column = 1;
+  while (column <= GraphicsSurface::kColumns) {
+    if (surface.cellText(row, column) == " ") {
+      ++column;
+      continue;
     }
+    int first = column;
+    std::string run;
+    for (; column <= GraphicsSurface::kColumns &&
+           surface.cellText(row, column) != " ";
+         ++column)
+      run += surface.cellText(row, column);
+    int length = column - first;
+    svg += "<text x=\"" + decimal(cellWidth * (first - 1)) + "\" y=\"" +
+           decimal(baseline) + "\" textLength=\"" +
+           decimal(cellWidth * length) +
+           "\" lengthAdjust=\"spacingAndGlyphs\">" + xmlText(run) + "</text>" +
+           kLineEnd;
   }
+}
+
+// The last column of a row that holds text; 0 for a blank row.
+int lastTextColumn(const GraphicsSurface& surface, int row) {
+  for (int column = GraphicsSurface::kColumns; column >= 1; --column)
+    if (surface.cellText(row, column) != " ") return column;
+  return 0;
+}
+
+// Where a scale label's base line stands: its text's middle on the height
+// of its value.
+double labelBaseline(const PictureNotes::ScaleLabel& label) {
+  return label.y * kPixelHeight + kLabelDrop;
+}
+
+// The text of every row as placed on the screen, but for the rows the notes
+// move or leave out: a cell row is 19.2 tall on the shown picture, and the
+// base line stands 4.2 above its bottom.
+void appendText(std::string& svg, const GraphicsSurface& surface,
+                const PictureNotes& notes) {
+  const double rowHeight = GraphicsSurface::kCellSize * kPixelHeight;
+  for (int row = 1; row <= GraphicsSurface::kRows; ++row) {
+    if (std::find(notes.screenOnlyRows.begin(), notes.screenOnlyRows.end(),
+                  row) != notes.screenOnlyRows.end())
+      continue;
+    double baseline = row * rowHeight - 4.2;
+    for (const PictureNotes::ScaleLabel& label : notes.scaleLabels)
+      if (label.row == row) baseline = labelBaseline(label);
+    appendTextRow(svg, surface, row, baseline);
+  }
+}
+
+// The thin axis from the highest label to the lowest, one cell right of the
+// longest of them, with a tick pointing at each label.
+void appendScaleAxis(std::string& svg, const GraphicsSurface& surface,
+                     const PictureNotes& notes) {
+  if (notes.scaleLabels.empty()) return;
+  int column = 0;
+  double top = notes.scaleLabels.front().y;
+  double bottom = top;
+  for (const PictureNotes::ScaleLabel& label : notes.scaleLabels) {
+    column = std::max(column, lastTextColumn(surface, label.row));
+    top = std::min(top, label.y);
+    bottom = std::max(bottom, label.y);
+  }
+  const std::string x =
+      decimal(GraphicsSurface::kCellSize * (column + 1) + 0.5);
+  const std::string tickStart =
+      decimal(GraphicsSurface::kCellSize * (column + 1) + 0.5 - kTickLength);
+  svg += "<g stroke=\"black\" stroke-width=\"1\">" + std::string(kLineEnd);
+  svg += "<line x1=\"" + x + "\" y1=\"" + decimal(top * kPixelHeight) +
+         "\" x2=\"" + x + "\" y2=\"" + decimal(bottom * kPixelHeight) + "\"/>" +
+         kLineEnd;
+  for (const PictureNotes::ScaleLabel& label : notes.scaleLabels) {
+    const std::string y = decimal(label.y * kPixelHeight);
+    svg += "<line x1=\"" + tickStart + "\" y1=\"" + y + "\" x2=\"" + x +
+           "\" y2=\"" + y + "\"/>" + kLineEnd;
+  }
+  svg += std::string("</g>") + kLineEnd;
+}
+
+void appendLegend(std::string& svg, const PictureNotes& notes) {
+  if (notes.legendRow == 0 || notes.legend.empty()) return;
+  const double rowHeight = GraphicsSurface::kCellSize * kPixelHeight;
+  svg += "<text x=\"" + decimal(GraphicsSurface::kWidth / 2) + "\" y=\"" +
+         decimal(notes.legendRow * rowHeight - 4.2) + "\" font-size=\"" +
+         decimal(kLegendFontSize) + "\" text-anchor=\"middle\">" +
+         xmlText(notes.legend) + "</text>" + kLineEnd;
 }
 
 }  // namespace
 
-std::string svgPicture(const GraphicsSurface& surface,
-                       const std::string& title) {
+std::string svgPicture(const GraphicsSurface& surface, const std::string& title,
+                       const PictureNotes& notes) {
   const std::string width = decimal(GraphicsSurface::kWidth);
-  const std::string height = decimal(kShownHeight);
+  const std::string height = decimal(kShownHeight + kTopMargin);
+  const std::string top = decimal(-kTopMargin);
   std::string svg;
   svg += std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + kLineEnd;
   svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + width +
-         "\" height=\"" + height + "\" viewBox=\"0 0 " + width + " " + height +
-         "\">" + kLineEnd;
+         "\" height=\"" + height + "\" viewBox=\"0 " + top + " " + width + " " +
+         height + "\">" + kLineEnd;
   svg += "<title>" + xmlText(title) + "</title>" + kLineEnd;
-  svg += "<rect width=\"" + width + "\" height=\"" + height +
+  svg += "<rect y=\"" + top + "\" width=\"" + width + "\" height=\"" + height +
          "\" fill=\"white\"/>" + kLineEnd;
   svg += "<g transform=\"scale(1 " + decimal(kPixelHeight) +
          ")\" fill=\"black\" stroke=\"black\" stroke-width=\"1\""
@@ -176,23 +251,26 @@ std::string svgPicture(const GraphicsSurface& surface,
   for (const GraphicsSurface::Mark& mark : surface.marks())
     appendMark(svg, mark);
   svg += std::string("</g>") + kLineEnd;
+  appendScaleAxis(svg, surface, notes);
   svg += "<g font-family=\"monospace\" font-size=\"" + decimal(kFontSize) +
          "\" fill=\"black\">" + kLineEnd;
-  appendTextRuns(svg, surface);
+  appendText(svg, surface, notes);
+  appendLegend(svg, notes);
   svg += std::string("</g>") + kLineEnd;
   svg += std::string("</svg>") + kLineEnd;
   return svg;
 }
 
 void savePicture(const GraphicsSurface& surface, const std::string& title,
-                 const std::string& name, FileSystem& files, Console& console) {
+                 const PictureNotes& notes, const std::string& name,
+                 FileSystem& files, Console& console) {
   std::string reason;
   std::unique_ptr<OutputFile> file = files.create(name, reason);
   if (!file) {
     console.writeError("l9static: cannot write " + name + ": " + reason);
     return;
   }
-  bool written = file->write(svgPicture(surface, title));
+  bool written = file->write(svgPicture(surface, title, notes));
   bool closed = file->close();
   if (!written || !closed) {
     console.writeError("l9static: cannot write " + name +

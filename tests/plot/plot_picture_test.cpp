@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "plot/factor_effect_plot.h"
@@ -81,12 +83,13 @@ TEST(PlotPicture, OneLinePerMarkAndTextRun) {
     PlotRecords records;
     size_t lines;
   } cases[] = {
-      // 3 x 14 marks; text runs: 2 on each axis row, 3 labels, POOLED, 8
-      // words of the title and 4 of the last row.
-      {"example", exampleRecords(), 9 + 42 + 22},
+      // 3 x 14 marks; the scale's axis and three ticks in a group; text
+      // runs: 2 on each axis row, 3 labels, POOLED, 8 words of the title,
+      // and the legend. The key prompt of the last row is left out.
+      {"example", exampleRecords(), 9 + 42 + 6 + 19},
       // 4 x 14 marks less factor 4's three dots beyond x 639; 2 x 3 + 4 +
-      // 8 + 4 runs.
-      {"four factors", fourFactors(), 9 + 53 + 22},
+      // 8 + 1 runs.
+      {"four factors", fourFactors(), 9 + 53 + 6 + 19},
   };
   for (const auto& c : cases) {
     std::string svg = savedPicture(c.records);
@@ -101,14 +104,15 @@ TEST(PlotPicture, FrameMarksAndText) {
   std::vector<std::string> lines =
       splitLines(savedPicture(exampleRecords()), "\r\n");
   ASSERT_GT(lines.size(), 8u);
-  // Shown at 640 x 480: the pixels in their own space, 2.4 times as tall.
+  // Shown at 640 x 480 below a strip of 10: the pixels in their own space,
+  // 2.4 times as tall.
   const std::vector<std::string> head = {
       R"(<?xml version="1.0" encoding="UTF-8"?>)",
-      R"(<svg xmlns="http://www.w3.org/2000/svg" width="640" height="480" )"
-      R"(viewBox="0 0 640 480">)",
+      R"(<svg xmlns="http://www.w3.org/2000/svg" width="640" height="490" )"
+      R"(viewBox="0 -10 640 490">)",
       "<title>FACTOR EFFECT PLOT FOR  &apos;SPLD4&apos;  "
       "{  SMALLER-THE-BETTER  }</title>",
-      R"(<rect width="640" height="480" fill="white"/>)",
+      R"(<rect y="-10" width="640" height="490" fill="white"/>)",
       R"x(<g transform="scale(1 2.4)" fill="black" stroke="black" )x"
       R"(stroke-width="1" stroke-linecap="square" )"
       R"(shape-rendering="crispEdges">)",
@@ -130,15 +134,106 @@ TEST(PlotPicture, FrameMarksAndText) {
       if (l == line) return true;
     return false;
   };
-  EXPECT_TRUE(has(R"(<text x="16" y="34.2" textLength="40" )"
-                  R"(lengthAdjust="spacingAndGlyphs">-16.6</text>)"));
   EXPECT_TRUE(has(R"(<text x="176" y="322.2" textLength="48" )"
                   R"(lengthAdjust="spacingAndGlyphs">A1A2A3</text>)"));
   EXPECT_TRUE(has(R"(<text x="336" y="341.4" textLength="48" )"
                   R"(lengthAdjust="spacingAndGlyphs">POOLED</text>)"));
+  // The title on row 20, the legend on the row below it, centred, and no
+  // instruction for the keyboard.
+  EXPECT_TRUE(has(R"(<text x="64" y="379.8" textLength="48" )"
+                  R"(lengthAdjust="spacingAndGlyphs">FACTOR</text>)"));
   EXPECT_TRUE(
-      has(R"(<text x="48" y="418.2" textLength="80" )"
-          R"(lengthAdjust="spacingAndGlyphs">&lt;SPACEBAR&gt;</text>)"));
+      has("<text x=\"320\" y=\"399\" font-size=\"11\" "
+          "text-anchor=\"middle\">Bar at level 2: \xC2\xB1 one "
+          "standard error of a level average. Dotted line: overall "
+          "average.</text>"));
+  for (const std::string& line : lines)
+    EXPECT_EQ(std::string::npos, line.find("SPACEBAR")) << line;
+}
+
+// A number in an attribute of an element line; NaN when it is not there.
+double attribute(const std::string& line, const std::string& name) {
+  const std::string key = " " + name + "=\"";
+  const size_t at = line.find(key);
+  if (at == std::string::npos) return std::nan("");
+  return std::strtod(line.c_str() + at + key.size(), nullptr);
+}
+
+std::string elementText(const std::string& line) {
+  const size_t open = line.find('>');
+  const size_t close = line.rfind("</");
+  if (open == std::string::npos || close == std::string::npos || close < open)
+    return "";
+  return line.substr(open + 1, close - open - 1);
+}
+
+// The picture read as a person reads it: the scale from two points of the
+// first factor's curve, whose values are known, and the labels beside it.
+// Each label names a value; it must stand at that value's height, within
+// half a text row (9.6 on the shown picture), and a tick of the axis at
+// that height within one pixel row (2.4: the curve's ends are whole pixels).
+TEST(PlotPicture, LabelsStandAtTheHeightsOfTheirValues) {
+  PlotRecords positive(3, 35);
+  positive.set(1, 30, 35, 41, 2);
+  positive.set(2, 34, 36, 35, 0.5f);
+  positive.set(3, 35, 35, 35, 1);
+  const struct {
+    const char* name;
+    PlotRecords records;
+  } cases[] = {
+      {"example", exampleRecords()},
+      {"four factors", fourFactors()},
+      {"larger values", positive},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> lines =
+        splitLines(savedPicture(c.records), "\r\n");
+    // The marks come first: factor 1's two segments, level 1 to 2 and 2 to
+    // 3, in the pixel space (shown 2.4 times as tall).
+    std::vector<std::string> segments;
+    std::vector<std::string> ticks;
+    std::vector<std::pair<double, std::string>> texts;
+    bool inMarks = false;
+    for (const std::string& line : lines) {
+      if (line.find("<g transform=") == 0) inMarks = true;
+      if (line == "</g>") inMarks = false;
+      if (line.find("<line ") != 0) {
+        if (line.find("<text ") == 0)
+          texts.emplace_back(attribute(line, "y"), elementText(line));
+        continue;
+      }
+      if (inMarks)
+        segments.push_back(line);
+      else if (attribute(line, "y1") == attribute(line, "y2"))
+        ticks.push_back(line);
+    }
+    ASSERT_GE(segments.size(), 2u);
+    const auto& means = c.records.effects.MEANFACT[1];
+    const double v1 = means[1];
+    const double v3 = means[3];
+    const double y1 = 2.4 * attribute(segments[0], "y1");
+    const double y3 = 2.4 * attribute(segments[1], "y2");
+    auto heightOf = [&](double v) {
+      return y1 + (v - v1) * (y3 - y1) / (v3 - v1);
+    };
+
+    int labels = 0;
+    for (size_t i = 0; i + 1 < texts.size(); ++i) {
+      if (texts[i + 1].second != "dB" || texts[i + 1].first != texts[i].first)
+        continue;
+      ++labels;
+      const double value = std::strtod(texts[i].second.c_str(), nullptr);
+      const double want = heightOf(value);
+      EXPECT_NEAR(want, texts[i].first, 9.6) << "label " << texts[i].second;
+      bool ticked = false;
+      for (const std::string& tick : ticks)
+        ticked = ticked || std::fabs(attribute(tick, "y1") - want) <= 2.4;
+      EXPECT_TRUE(ticked) << "no tick at the height of " << texts[i].second;
+    }
+    EXPECT_EQ(3, labels);
+    EXPECT_EQ(3u, ticks.size());
+  }
 }
 
 TEST(PlotPicture, CutAtTheEdgeAndEscaped) {
