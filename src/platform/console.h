@@ -1,6 +1,7 @@
 #ifndef L9STATIC_PLATFORM_CONSOLE_H_
 #define L9STATIC_PLATFORM_CONSOLE_H_
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,7 +13,14 @@ class Console {
  public:
   virtual ~Console() = default;
 
-  // Writes text as it stands; "\n" ends a line.
+  // An answer longer than this (without its line end) is not a line of
+  // text: readLine reads no further and gives nothing.
+  static constexpr size_t kMaxAnswerLength = 65536;
+
+  // Writes text; "\n" ends a line. On a terminal every other control
+  // character (see platform/control_characters.h) shows as "?", so that
+  // text from input files cannot drive the terminal; elsewhere the bytes
+  // go out as they are.
   virtual void write(std::string_view text) = 0;
   // One line on the error stream (standard error), for file names and
   // system reasons that the screen dialogue does not show.
@@ -23,6 +31,9 @@ class Console {
   // Input that does not come from a terminal is echoed after the prompt, as
   // a terminal would have shown it.
   virtual std::optional<std::string> readLine() = 0;
+  // True once readLine gave nothing because the answer was longer than
+  // kMaxAnswerLength; the input counts as over from then on.
+  virtual bool answerWasTooLong() const { return false; }
   // A pause that a key press ends early; the key is used up.
   virtual void pause(int seconds) = 0;
   // A wait for one key, without a time limit.
@@ -43,6 +54,12 @@ class Console {
   }
   // True when the output shows UTF-8 text, as the locale says.
   virtual bool outputIsUtf8() const { return false; }
+
+  // Puts out what is still buffered. False when some console output could
+  // not be written (a full disk, a closed standard output); the console has
+  // then said so once on the error stream. A closed pipe does not count:
+  // nobody reads the output any more.
+  virtual bool finishOutput() { return true; }
 };
 
 #endif  // L9STATIC_PLATFORM_CONSOLE_H_

@@ -6,7 +6,9 @@
 #include "platform/file_system.h"
 
 // Files on disk. Names are opened exactly as given, relative to `directory`
-// (empty: the current directory) unless they are absolute.
+// (empty: the current directory) unless they are absolute. Locks are
+// flock() locks, which the system drops when the program ends however it
+// ends.
 class DiskFileSystem : public FileSystem {
  public:
   explicit DiskFileSystem(std::string directory = "");
@@ -15,6 +17,9 @@ class DiskFileSystem : public FileSystem {
                                             std::string& reason) override;
   std::unique_ptr<OutputFile> create(const std::string& name,
                                      std::string& reason) override;
+  bool writeWholeFile(const std::string& name, std::string_view contents,
+                      std::string& reason) override;
+  LockAttempt tryLock(const std::string& name) override;
 
  private:
   std::string pathOf(const std::string& name) const;

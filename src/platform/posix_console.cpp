@@ -1,10 +1,12 @@
 #include "platform/posix_console.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -12,6 +14,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/control_characters.h"
 #include "platform/locale_charset.h"
 
 namespace {
@@ -112,15 +115,25 @@ void takeOneKey(int timeoutMilliseconds) {
   }
 }
 
-bool blankLine(const std::string& line) {
-  for (char c : line)
-    if (c != ' ' && c != '\t' && c != '\r') return false;
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+// Opens /dev/null on a standard stream that is closed; true when it was.
+bool openWhenClosed(int fd) {
+  if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) return false;
+  int opened = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+  if (opened >= 0 && opened != fd) {
+    dup2(opened, fd);
+    close(opened);
+  }
   return true;
 }
 
 }  // namespace
 
 PosixConsole::PosixConsole() {
+  openWhenClosed(STDIN_FILENO);
+  if (openWhenClosed(STDOUT_FILENO)) closedOutputError_ = EBADF;
+  openWhenClosed(STDERR_FILENO);
   inputIsTerminal_ = isatty(STDIN_FILENO) == 1;
   outputIsTerminal_ = isatty(STDOUT_FILENO) == 1;
   outputIsUtf8_ = charsetIsUtf8(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"),
@@ -137,10 +150,13 @@ PosixConsole::PosixConsole() {
     sigemptyset(&action.sa_mask);
     sigaction(sig, &action, nullptr);
   }
+  // Beyond a file-size limit a write fails (EFBIG) and is reported like any
+  // failed write, instead of the signal ending the program.
+  signal(SIGXFSZ, SIG_IGN);
 }
 
 PosixConsole::~PosixConsole() {
-  std::fflush(stdout);
+  flushOutput();
   restoreTerminal();
   restoreSequence.store(nullptr);
 }
@@ -151,38 +167,76 @@ void PosixConsole::setRestoreSequence(const char* sequence) {
 }
 
 void PosixConsole::write(std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stdout);
+  if (outputIsTerminal_) {
+    writeBytes(withControlsAsQuestionMarks(text, true));
+    return;
+  }
+  writeBytes(text);
+}
+
+void PosixConsole::writeBytes(std::string_view bytes) {
+  if (closedOutputError_ != 0) noteOutputFailure(closedOutputError_);
+  if (outputFailed_ || bytes.empty()) return;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() ||
+      std::ferror(stdout))
+    noteOutputFailure(errno);
+}
+
+void PosixConsole::flushOutput() {
+  if (closedOutputError_ != 0) noteOutputFailure(closedOutputError_);
+  if (outputFailed_) return;
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) noteOutputFailure(errno);
+}
+
+void PosixConsole::noteOutputFailure(int error) {
+  // A reader that went away ends the program with SIGPIPE; where that
+  // signal is ignored nobody reads the output, and nothing is lost.
+  if (error == EPIPE) {
+    std::clearerr(stdout);
+    return;
+  }
+  if (outputFailed_) return;
+  outputFailed_ = true;
+  std::fprintf(stderr, "l9static: cannot write the console output: %s\n",
+               std::strerror(error));
+  std::fflush(stderr);
+}
+
+bool PosixConsole::finishOutput() {
+  flushOutput();
+  return !outputFailed_;
 }
 
 void PosixConsole::writeError(std::string_view line) {
-  std::fflush(stdout);
+  flushOutput();
   std::fwrite(line.data(), 1, line.size(), stderr);
   std::fputc('\n', stderr);
   std::fflush(stderr);
 }
 
 void PosixConsole::clearScreen() {
-  if (outputIsTerminal_) write("\x1b[H\x1b[2J");
+  if (outputIsTerminal_) writeBytes("\x1b[H\x1b[2J");
 }
 
 void PosixConsole::enterGraphicsScreen() {
   if (!outputIsTerminal_ || onGraphicsScreen_) return;
   setRestoreSequence(kLeaveAlternateScreen);
-  write(kEnterAlternateScreen);
+  writeBytes(kEnterAlternateScreen);
   onGraphicsScreen_ = true;
 }
 
 void PosixConsole::leaveGraphicsScreen() {
   if (!onGraphicsScreen_) return;
-  write(kLeaveAlternateScreen);
-  std::fflush(stdout);
+  writeBytes(kLeaveAlternateScreen);
+  flushOutput();
   setRestoreSequence(nullptr);
   onGraphicsScreen_ = false;
 }
 
 void PosixConsole::moveCursor(int row, int column) {
   if (!outputIsTerminal_) return;
-  write("\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H");
+  writeBytes("\x1b[" + std::to_string(row) + ";" + std::to_string(column) +
+             "H");
 }
 
 bool PosixConsole::fillBuffer() {
@@ -200,24 +254,50 @@ bool PosixConsole::fillBuffer() {
   }
 }
 
-bool PosixConsole::lineInBuffer() const {
-  return buffer_.find('\n') != std::string::npos;
+size_t PosixConsole::lineEnd() {
+  const void* found = std::memchr(buffer_.data() + scanned_, '\n',
+                                  buffer_.size() - scanned_);
+  if (found == nullptr) {
+    scanned_ = buffer_.size();
+    return std::string::npos;
+  }
+  return static_cast<size_t>(static_cast<const char*>(found) -
+                             buffer_.data());
+}
+
+void PosixConsole::consume(size_t count) {
+  buffer_.erase(0, count);
+  scanned_ = 0;
 }
 
 std::optional<std::string> PosixConsole::readLine() {
-  std::fflush(stdout);
-  while (!lineInBuffer() && fillBuffer()) {
+  flushOutput();
+  if (answerTooLong_) return std::nullopt;
+  // The longest answer with a CR before its line feed.
+  constexpr size_t kMostHeld = kMaxAnswerLength + 1;
+  size_t end;
+  while ((end = lineEnd()) == std::string::npos &&
+         buffer_.size() <= kMostHeld && fillBuffer()) {
   }
   if (buffer_.empty() && inputEnded_) return std::nullopt;
-  size_t end = buffer_.find('\n');
   std::string line;
   if (end == std::string::npos) {
-    line.swap(buffer_);
+    line = buffer_.substr(0, std::min(buffer_.size(), kMostHeld + 1));
+    consume(buffer_.size());
   } else {
     line = buffer_.substr(0, end);
-    buffer_.erase(0, end + 1);
+    consume(end + 1);
   }
   if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (line.size() > kMaxAnswerLength) {
+    // The rest of such a line is not read: the run ends here.
+    answerTooLong_ = true;
+    inputEnded_ = true;
+    buffer_.clear();
+    buffer_.shrink_to_fit();
+    scanned_ = 0;
+    return std::nullopt;
+  }
   if (!inputIsTerminal_) {
     write(line);
     write("\n");
@@ -226,7 +306,7 @@ std::optional<std::string> PosixConsole::readLine() {
 }
 
 void PosixConsole::takeKey(int timeoutMilliseconds) {
-  std::fflush(stdout);
+  flushOutput();
   if (!enterKeyMode()) return;
   takeOneKey(timeoutMilliseconds);
   leaveKeyMode();
@@ -242,12 +322,21 @@ void PosixConsole::waitForKey() {
     takeKey(-1);
     return;
   }
-  std::fflush(stdout);
-  while (!lineInBuffer() && fillBuffer()) {
+  flushOutput();
+  // Only whether the next line is blank matters, so the look ends at its
+  // first other character. A blank line longer than an answer may be is
+  // left for the next answer, which refuses it.
+  size_t at = 0;
+  for (;;) {
+    while (at < buffer_.size() && buffer_[at] != '\n') {
+      if (!isBlank(buffer_[at])) return;
+      ++at;
+    }
+    if (at < buffer_.size()) {
+      consume(at + 1);
+      return;
+    }
+    if (at > kMaxAnswerLength + 1 || !fillBuffer()) break;
   }
-  if (buffer_.empty()) return;
-  size_t end = buffer_.find('\n');
-  std::string line = buffer_.substr(0, end);
-  if (!blankLine(line)) return;
-  buffer_.erase(0, end == std::string::npos ? buffer_.size() : end + 1);
+  if (inputEnded_) consume(buffer_.size());
 }

@@ -1,10 +1,16 @@
 #include "platform/disk_file_system.h"
 
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -18,6 +24,31 @@ class DiskFileSystemTest : public ::testing::Test {
   void TearDown() override {
     std::string command = "rm -rf '" + directory + "'";
     ASSERT_EQ(0, system(command.c_str()));
+  }
+  std::string path(const std::string& name) const {
+    return directory + "/" + name;
+  }
+  std::string contents(const std::string& name) const {
+    std::ifstream in(path(name), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  void put(const std::string& name, const std::string& text) const {
+    std::ofstream(path(name), std::ios::binary) << text;
+  }
+  // The names in the folder, sorted, hidden ones too.
+  std::vector<std::string> names() const {
+    std::vector<std::string> found;
+    if (DIR* dir = opendir(directory.c_str())) {
+      while (dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") found.push_back(name);
+      }
+      closedir(dir);
+    }
+    std::sort(found.begin(), found.end());
+    return found;
   }
   std::string directory;
 };
@@ -49,6 +80,81 @@ TEST_F(DiskFileSystemTest, FailuresGiveTheSystemsReason) {
   EXPECT_EQ("Is a directory", reason);
   EXPECT_FALSE(files.create("NO/SUCH/DIR.OUT", reason));
   EXPECT_EQ("No such file or directory", reason);
+}
+
+// A name with a NUL byte would reach the system cut short: it names no file.
+TEST_F(DiskFileSystemTest, ANameWithANulByteOpensNothing) {
+  put("X", "parameters");
+  DiskFileSystem files(directory);
+  const std::string name("X\0" "1.OUT", 6);
+  std::string reason;
+  EXPECT_FALSE(files.openForReading(name, reason));
+  EXPECT_EQ("the name holds a control character", reason);
+  EXPECT_FALSE(files.create(name, reason));
+  EXPECT_FALSE(files.writeWholeFile(name, "report", reason));
+  EXPECT_FALSE(files.tryLock(name).lock);
+  EXPECT_EQ("parameters", contents("X"));
+  EXPECT_EQ(std::vector<std::string>{"X"}, names());
+}
+
+TEST_F(DiskFileSystemTest, AWholeFileReplacesTheOldOneAndLeavesNoTemporary) {
+  DiskFileSystem files(directory);
+  std::string reason;
+  ASSERT_TRUE(files.writeWholeFile("P.SVG", "first", reason)) << reason;
+  EXPECT_EQ("first", contents("P.SVG"));
+  ASSERT_EQ(0, chmod(path("P.SVG").c_str(), 0640));
+  ASSERT_TRUE(files.writeWholeFile("P.SVG", "second", reason)) << reason;
+  EXPECT_EQ("second", contents("P.SVG"));
+  struct stat status {};
+  ASSERT_EQ(0, stat(path("P.SVG").c_str(), &status));
+  EXPECT_EQ(0640u, status.st_mode & 07777) << "the permissions were lost";
+  EXPECT_EQ(std::vector<std::string>{"P.SVG"}, names());
+}
+
+// A link keeps pointing where it did; only a file is ever replaced.
+TEST_F(DiskFileSystemTest, AWholeFileGoesThroughLinksToFilesOnly) {
+  DiskFileSystem files(directory);
+  std::string reason;
+  ASSERT_EQ(0, mkdir(path("pictures").c_str(), 0755));
+  put("pictures/latest.svg", "old");
+  ASSERT_EQ(0, symlink("pictures/latest.svg", path("P.SVG").c_str()));
+  ASSERT_TRUE(files.writeWholeFile("P.SVG", "new", reason)) << reason;
+  EXPECT_EQ("new", contents("pictures/latest.svg"));
+  struct stat status {};
+  ASSERT_EQ(0, lstat(path("P.SVG").c_str(), &status));
+  EXPECT_TRUE(S_ISLNK(status.st_mode));
+
+  ASSERT_EQ(0, symlink("/dev/full", path("FULL.SVG").c_str()));
+  EXPECT_FALSE(files.writeWholeFile("FULL.SVG", "new", reason));
+  EXPECT_EQ("it is not a regular file", reason);
+  ASSERT_EQ(0, mkdir(path("DIR.SVG").c_str(), 0755));
+  EXPECT_FALSE(files.writeWholeFile("DIR.SVG", "new", reason));
+  EXPECT_EQ("Is a directory", reason);
+  EXPECT_FALSE(files.writeWholeFile("NO/SUCH.SVG", "new", reason));
+  EXPECT_EQ("No such file or directory", reason);
+  EXPECT_EQ((std::vector<std::string>{"DIR.SVG", "FULL.SVG", "P.SVG",
+                                      "pictures"}),
+            names());
+}
+
+TEST_F(DiskFileSystemTest, ALockIsExclusiveAndItsFileStays) {
+  DiskFileSystem files(directory);
+  LockAttempt first = files.tryLock(".R.lock");
+  ASSERT_TRUE(first.lock) << first.reason;
+  // Another open file, as another run has: the lock is held.
+  LockAttempt second = files.tryLock(".R.lock");
+  EXPECT_FALSE(second.lock);
+  EXPECT_TRUE(second.heldElsewhere);
+  first.lock.reset();
+  LockAttempt third = files.tryLock(".R.lock");
+  EXPECT_TRUE(third.lock) << third.reason;
+  third.lock.reset();
+  EXPECT_EQ(std::vector<std::string>{".R.lock"}, names());
+
+  LockAttempt nowhere = files.tryLock("NO/SUCH/.R.lock");
+  EXPECT_FALSE(nowhere.lock);
+  EXPECT_FALSE(nowhere.heldElsewhere);
+  EXPECT_EQ("No such file or directory", nowhere.reason);
 }
 
 }  // namespace

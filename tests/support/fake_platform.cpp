@@ -52,6 +52,20 @@ class MemoryOutputFile : public OutputFile {
   bool closed_ = false;
 };
 
+class MemoryFileLock : public FileLock {
+ public:
+  MemoryFileLock(MemoryFileSystem& files, std::string name)
+      : files_(files), name_(std::move(name)) {}
+  ~MemoryFileLock() override {
+    files_.locked_.erase(name_);
+    files_.lockEvents_.push_back("unlock " + name_);
+  }
+
+ private:
+  MemoryFileSystem& files_;
+  std::string name_;
+};
+
 ScriptedConsole::ScriptedConsole(std::vector<std::string> answers)
     : answers_(answers.begin(), answers.end()) {}
 
@@ -61,9 +75,13 @@ void ScriptedConsole::writeError(std::string_view line) {
 }
 
 std::optional<std::string> ScriptedConsole::readLine() {
-  if (answers_.empty()) return std::nullopt;
+  if (answers_.empty() || answerTooLong_) return std::nullopt;
   std::string line = answers_.front();
   answers_.pop_front();
+  if (line.size() > kMaxAnswerLength) {
+    answerTooLong_ = true;
+    return std::nullopt;
+  }
   transcript_ += line + "\n";
   return line;
 }
@@ -91,6 +109,36 @@ std::unique_ptr<OutputFile> MemoryFileSystem::create(const std::string& name,
   }
   files_[name].clear();
   return std::make_unique<MemoryOutputFile>(*this, name);
+}
+
+bool MemoryFileSystem::writeWholeFile(const std::string& name,
+                                      std::string_view contents,
+                                      std::string& reason) {
+  if (unwritable_.count(name) > 0) {
+    reason = "Permission denied";
+    return false;
+  }
+  auto limit = limits_.find(name);
+  if (limit != limits_.end() && contents.size() > limit->second) {
+    reason = "No space left on device";
+    return false;
+  }
+  files_[name] = std::string(contents);
+  return true;
+}
+
+LockAttempt MemoryFileSystem::tryLock(const std::string& name) {
+  LockAttempt attempt;
+  if (lockedElsewhere_.count(name) > 0 || locked_.count(name) > 0) {
+    attempt.heldElsewhere = true;
+    attempt.reason = "Resource temporarily unavailable";
+    return attempt;
+  }
+  if (files_.count(name) == 0) files_[name] = "";
+  locked_.insert(name);
+  lockEvents_.push_back("lock " + name);
+  attempt.lock = std::make_unique<MemoryFileLock>(*this, name);
+  return attempt;
 }
 
 std::string MemoryFileSystem::contents(const std::string& name) const {

@@ -25,9 +25,13 @@ class ScriptedConsole : public Console {
   void writeError(std::string_view line) override;
   void clearScreen() override { ++clears_; }
   std::optional<std::string> readLine() override;
+  bool answerWasTooLong() const override { return answerTooLong_; }
   void pause(int seconds) override { pauses_.push_back(seconds); }
   void waitForKey() override;
   bool outputIsTerminal() const override { return false; }
+  bool finishOutput() override { return !outputLost_; }
+  // The output is lost from now on, as on a full disk.
+  void loseOutput() { outputLost_ = true; }
 
   const std::string& transcript() const { return transcript_; }
   const std::string& errors() const { return errors_; }
@@ -43,6 +47,8 @@ class ScriptedConsole : public Console {
   std::vector<int> pauses_;
   int waits_ = 0;
   int clears_ = 0;
+  bool answerTooLong_ = false;
+  bool outputLost_ = false;
 };
 
 // The clock frozen at one date and time.
@@ -69,6 +75,15 @@ class MemoryFileSystem : public FileSystem {
                                             std::string& reason) override;
   std::unique_ptr<OutputFile> create(const std::string& name,
                                      std::string& reason) override;
+  // Forbidden names and disk limits apply; a failure keeps the old file.
+  bool writeWholeFile(const std::string& name, std::string_view contents,
+                      std::string& reason) override;
+  LockAttempt tryLock(const std::string& name) override;
+
+  // Another run holds the lock on `name`.
+  void lockElsewhere(const std::string& name) { lockedElsewhere_.insert(name); }
+  // "lock NAME" and "unlock NAME", in the order they happened.
+  const std::vector<std::string>& lockEvents() const { return lockEvents_; }
 
   void put(const std::string& name, const std::string& contents) {
     files_[name] = contents;
@@ -84,7 +99,11 @@ class MemoryFileSystem : public FileSystem {
 
  private:
   friend class MemoryOutputFile;
+  friend class MemoryFileLock;
   std::map<std::string, std::string> files_;
+  std::set<std::string> lockedElsewhere_;
+  std::set<std::string> locked_;
+  std::vector<std::string> lockEvents_;
   std::set<std::string> unwritable_;
   std::map<std::string, size_t> limits_;
 };
