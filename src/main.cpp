@@ -1,5 +1,7 @@
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "driver/run_program.h"
 #include "run/run_stopped.h"
@@ -41,18 +43,25 @@ const char kUsage[] =
     "Exit status: 0 finished, 1 stopped by a check of the input or the\n"
     "analysis, 2 a file or the console input failed.\n";
 
+// Prints a text of the command line itself; exit status 2 when it could not
+// be written (a closed pipe aside: nobody reads it then).
+int printText(const std::string& text) {
+  std::fputs(text.c_str(), stdout);
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return kExitDone;
+  if (errno == EPIPE) return kExitDone;
+  std::fprintf(stderr, "l9static: cannot write the console output: %s\n",
+               std::strerror(errno));
+  return kExitFailed;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc > 1) {
-    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-      std::fputs(kUsage, stdout);
-      return kExitDone;
-    }
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-      std::printf("l9static %s\n", L9STATIC_VERSION);
-      return kExitDone;
-    }
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0)
+      return printText(kUsage);
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0)
+      return printText(std::string("l9static ") + L9STATIC_VERSION + "\n");
     std::fputs(kUsage, stderr);
     return kExitFailed;
   }

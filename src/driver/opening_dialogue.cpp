@@ -1,6 +1,7 @@
 #include "driver/opening_dialogue.h"
 
 #include "driver/questions.h"
+#include "platform/control_characters.h"
 #include "report/console_channel.h"
 #include "report/text_width.h"
 
@@ -64,6 +65,10 @@ std::string askParameterFileName(ConsoleChannel& screen) {
       screen.writeLine(
           " ONLY A FILE IN THE CURRENT DIRECTORY, WITHOUT '/', "
           "IS ALLOWED ");
+      continue;
+    }
+    if (!isUsableFileName(answer)) {
+      screen.writeLine(" A FILE NAME WITH CONTROL CHARACTERS IS NOT ALLOWED ");
       continue;
     }
     std::optional<std::string> baseName = baseNameFor(answer);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/console.h"
 #include "run/run_stopped.h"
 #include "report/console_channel.h"
 #include "report/number_syntax.h"
@@ -24,8 +25,12 @@ std::string readAnswerLine(ConsoleChannel& screen) {
   std::optional<std::string> line = screen.readLine();
   if (!line)
     failRun(" NO MORE INPUT: THE QUESTION WAS NOT ANSWERED",
-            "l9static: the input ended while a question waited for its "
-            "answer");
+            screen.console().answerWasTooLong()
+                ? "l9static: an answer longer than " +
+                      std::to_string(Console::kMaxAnswerLength) +
+                      " characters was not read"
+                : "l9static: the input ended while a question waited for "
+                  "its answer");
   return *line;
 }
 

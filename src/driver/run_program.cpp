@@ -1,6 +1,8 @@
 #include "driver/run_program.h"
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <variant>
 
 #include "analysis/level_averages.h"
@@ -18,6 +20,7 @@
 #include "plan/parameter_file.h"
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/control_characters.h"
 #include "platform/file_system.h"
 #include "platform/platform.h"
 #include "platform/random.h"
@@ -25,6 +28,7 @@
 #include "report/console_channel.h"
 #include "report/report_files.h"
 #include "report/report_header.h"
+#include "report/report_lock.h"
 #include "settings/settings_dialogue.h"
 
 namespace {
@@ -33,10 +37,12 @@ constexpr char kUserNameFile[] = "USERNAME.OUT";
 
 std::unique_ptr<InputFile> openInputOrFail(FileSystem& files,
                                            const std::string& name) {
-  std::string reason;
-  std::unique_ptr<InputFile> file = files.openForReading(name, reason);
+  std::string reason = kControlCharacterReason;
+  std::unique_ptr<InputFile> file;
+  if (isUsableFileName(name)) file = files.openForReading(name, reason);
   if (!file)
-    failRun("File not found", "l9static: cannot open " + name + ": " + reason);
+    failRun("File not found",
+            "l9static: cannot open " + shownName(name) + ": " + reason);
   return file;
 }
 
@@ -51,8 +57,19 @@ void run(Platform& platform, ConsoleChannel& screen) {
   options.seeMode = askSeeMode(screen);
   options.plotMode = askPlotMode(screen);
   ExperimentPlan plan;
+  // Held to the end of the run; it moves with the base name when another
+  // parameter file is named.
+  std::unique_ptr<FileLock> reportLock;
+  std::optional<std::string> lockedBaseName;
   for (;;) {
     options.baseName = askParameterFileName(screen);
+    if (options.baseName != lockedBaseName) {
+      // The new lock first: between the two, no other run gets either.
+      std::unique_ptr<FileLock> next =
+          lockReports(platform.files, "", options.baseName, platform.console);
+      reportLock = std::move(next);
+      lockedBaseName = options.baseName;
+    }
     options.parFileName = options.baseName + ".PAR";
     writeOneLineFile(platform.files, kUserNameFile, options.baseName);
     std::unique_ptr<InputFile> parFile =
@@ -128,9 +145,9 @@ void run(Platform& platform, ConsoleChannel& screen) {
 
 int runProgram(Platform& platform) {
   ConsoleChannel screen(platform.console);
+  int status = kExitDone;
   try {
     run(platform, screen);
-    return kExitDone;
   } catch (const RunStopped& stop) {
     if (!stop.lines.empty() && screen.column() != 0) screen.endLine();
     for (const std::string& text : stop.lines) {
@@ -138,6 +155,10 @@ int runProgram(Platform& platform) {
       screen.endLine();
     }
     if (!stop.detail.empty()) platform.console.writeError(stop.detail);
-    return stop.status;
+    status = stop.status;
   }
+  // Console output that did not arrive is a failure like a report file
+  // that could not be written.
+  if (!platform.console.finishOutput()) status = std::max(status, kExitFailed);
+  return status;
 }

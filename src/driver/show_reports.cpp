@@ -22,7 +22,7 @@ void showFile(const std::string& name, FileSystem& files,
     failRun("File not found", "l9static: cannot open " + name + ": " + reason);
   // Read back as items: a line loses its outer blanks, and the pieces
   // between its commas come on lines of their own.
-  ItemReader reader(*file);
+  ItemReader reader(*file, name);
   for (int shown = 0; shown < kMaxItemsShown && !reader.atEnd(); ++shown) {
     screen.writeText(reader.readText());
     screen.endLine();

@@ -1,6 +1,7 @@
 #include "plan/item_reader.h"
 
 #include <cstring>
+#include <string>
 
 #include "run/run_stopped.h"
 #include "platform/file_system.h"
@@ -47,6 +48,7 @@ bool ItemReader::loadLine() {
       if (found != nullptr) stop = static_cast<const char*>(found);
     }
     line_.append(begin, stop);
+    if (line_.size() > kMaxLineLength) lineTooLong();
     blockAt_ = static_cast<size_t>(stop - block_);
     if (stop != begin) any = true;
     if (stop == end) continue;
@@ -61,8 +63,16 @@ bool ItemReader::loadLine() {
     break;
   }
   if (!any) return false;
+  ++lineNumber_;
   haveLine_ = true;
   return true;
+}
+
+void ItemReader::lineTooLong() {
+  const std::string number = std::to_string(lineNumber_ + 1);
+  failRun(" LINE " + number + " OF " + name_ + " IS TOO LONG FOR THIS PROGRAM",
+          "l9static: " + name_ + ": line " + number + " is longer than " +
+              std::to_string(kMaxLineLength) + " characters");
 }
 
 void ItemReader::needLine() {

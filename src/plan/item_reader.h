@@ -12,13 +12,18 @@ class InputFile;
 // directly follows a comma.
 //
 // Line ends may be CR LF, LF or a lone CR; a Ctrl-Z byte ends the file. Only
-// the current line is held in memory.
+// the current line is held in memory, and a line longer than
+// kMaxLineLength ends the run as soon as the reader gets there (a file of
+// one endless line, such as /dev/zero, is not read to its end).
 //
 // Reading an item when the file has none left ends the run with "Input past
 // end of file".
 class ItemReader {
  public:
-  // `name` is the file's name for the error stream when it ends too early.
+  static constexpr size_t kMaxLineLength = 1048576;
+
+  // `name` is the file's name in the messages of a file that ends too early
+  // or has a line that is too long.
   explicit ItemReader(InputFile& file, std::string name = "")
       : file_(file), name_(std::move(name)) {}
 
@@ -43,6 +48,7 @@ class ItemReader {
   // Reads the next block of the file; false at its end.
   bool fill();
   void needLine();
+  [[noreturn]] void lineTooLong();
   void skipBlanks();
   // After an item: a comma or the line end that follows is taken with it.
   void finishItem();
@@ -54,6 +60,7 @@ class ItemReader {
   bool haveLine_ = false;
   bool ended_ = false;
   bool afterCarriageReturn_ = false;  // a line feed next belongs to it
+  long lineNumber_ = 0;               // of the current line, from 1
   char block_[4096];
   size_t blockAt_ = 0;
   size_t blockEnd_ = 0;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/console.h"
+#include "platform/control_characters.h"
 #include "platform/file_system.h"
 #include "plot/graphics_surface.h"
 #include "report/text_width.h"
@@ -264,18 +265,12 @@ std::string svgPicture(const GraphicsSurface& surface, const std::string& title,
 void savePicture(const GraphicsSurface& surface, const std::string& title,
                  const PictureNotes& notes, const std::string& name,
                  FileSystem& files, Console& console) {
-  std::string reason;
-  std::unique_ptr<OutputFile> file = files.create(name, reason);
-  if (!file) {
-    console.writeError("l9static: cannot write " + name + ": " + reason);
+  std::string reason = kControlCharacterReason;
+  if (isUsableFileName(name) &&
+      files.writeWholeFile(name, svgPicture(surface, title, notes), reason)) {
+    console.writeError("l9static: factor effect plot saved as " + name);
     return;
   }
-  bool written = file->write(svgPicture(surface, title, notes));
-  bool closed = file->close();
-  if (!written || !closed) {
-    console.writeError("l9static: cannot write " + name +
-                       ": the write failed (is the disk full?)");
-    return;
-  }
-  console.writeError("l9static: factor effect plot saved as " + name);
+  console.writeError("l9static: the factor effect plot was not saved as " +
+                     shownName(name) + ": " + reason);
 }

@@ -38,9 +38,10 @@ struct PictureNotes {
 std::string svgPicture(const GraphicsSurface& surface, const std::string& title,
                        const PictureNotes& notes = {});
 
-// Writes the picture into the file `name` and names the file in one line
-// on the error stream. A file that cannot be written is reported there as
-// well; the run goes on either way.
+// Writes the picture as the whole file `name` and names the file in one
+// line on the error stream. A picture that cannot be saved leaves an earlier
+// file of that name as it was and no part of itself; one line on the error
+// stream says so, and the run goes on either way.
 void savePicture(const GraphicsSurface& surface, const std::string& title,
                  const PictureNotes& notes, const std::string& name,
                  FileSystem& files, Console& console);

@@ -93,6 +93,23 @@ TEST_F(DialogueTest, ParameterFileNameTooLongOrWithAPathIsAskedAgain) {
             lines());
 }
 
+// A name is cut where a NUL byte stands once it reaches the system, and the
+// first seven characters of a long name would hide the byte altogether.
+TEST_F(DialogueTest, AParameterFileNameWithAControlCharacterIsAskedAgain) {
+  using namespace std::string_literals;
+  for (const std::string& bad :
+       {"X\0"s, "ABCDEFGH\0"s, "\x1b[2J.PAR"s, "A\x7f"s, "A\xc2\x9b"s}) {
+    answers({bad, "X"});
+    EXPECT_EQ("X", askParameterFileName(screen));
+    const std::vector<std::string> shown = lines();
+    ASSERT_GE(shown.size(), 6u);
+    EXPECT_EQ(" A FILE NAME WITH CONTROL CHARACTERS IS NOT ALLOWED ",
+              shown[shown.size() - 4]);
+  }
+  answers({"A\tB"});
+  EXPECT_EQ("A\tB", askParameterFileName(screen));
+}
+
 TEST_F(DialogueTest, DataFileQuestionProposesTheBaseName) {
   answers({""});
   EXPECT_EQ("RUN.DAT", askDataFileName(screen, "RUN"));

@@ -26,6 +26,14 @@ class RunProgramTest : public ::testing::Test {
     Platform platform = fake.platform();
     return runProgram(platform);
   }
+  size_t count(const std::string& text) const {
+    const std::string& screen = fake.console.transcript();
+    size_t found = 0;
+    for (size_t at = screen.find(text); at != std::string::npos;
+         at = screen.find(text, at + 1))
+      ++found;
+    return found;
+  }
   std::vector<std::string> reportLines(int n) const {
     return splitLines(fake.files.contents("MOULD" + std::to_string(n) + ".OUT"),
                       "\r\n");
@@ -87,6 +95,75 @@ TEST_F(RunProgramTest, UnwritableUserNameFile) {
   EXPECT_EQ(kExitFailed, run({"", "", "MOULD"}));
   EXPECT_EQ(" CANNOT WRITE THE FILE USERNAME.OUT",
             splitLines(fake.console.transcript()).back());
+}
+
+TEST_F(RunProgramTest, ADataFileNameWithAControlCharacterNamesNoFile) {
+  fake.files.put(std::string("MOULD.DAT\0.DAT", 14), kShrinkageDataFile);
+  EXPECT_EQ(kExitFailed, run({"", "", "MOULD", std::string("MOULD.DAT\0", 10)}));
+  EXPECT_EQ("File not found", splitLines(fake.console.transcript()).back());
+  EXPECT_EQ(
+      "l9static: cannot open MOULD.DAT\\x00.DAT: the name holds a control "
+      "character\n",
+      fake.console.errors());
+  EXPECT_FALSE(fake.files.has("MOULD1.OUT"));
+}
+
+// Rejected, and the parameter file question asked again: a second factor
+// with two levels.
+const char kRejectedParameterFile[] =
+    "BAD\r\n4\r\nA, ONE, 2\r\n1, 2\r\nB, TWO, 2\r\n1, 2\r\n";
+
+// The lock is taken before anything is written, and it moves with the base
+// name when the parameter file is rejected and another one named.
+TEST_F(RunProgramTest, TheReportsAreLockedFromTheParameterFileAnswer) {
+  fake.files.put("BAD.PAR", kRejectedParameterFile);
+  EXPECT_EQ(kExitDone, run({"", "", "BAD", "MOULD", "", "1", "0,0,0,0",
+                            "0,0,0,0", ""}));
+  EXPECT_EQ((std::vector<std::string>{"lock .BAD.lock", "lock .MOULD.lock",
+                                      "unlock .BAD.lock", "unlock .MOULD.lock"}),
+            fake.files.lockEvents());
+}
+
+TEST_F(RunProgramTest, TheSameNameAgainKeepsItsLock) {
+  fake.files.put("BAD.PAR", kRejectedParameterFile);
+  EXPECT_EQ(kExitFailed, run({"", "", "BAD", "BAD.PAR"}));
+  EXPECT_EQ(2u, count(" SHOULD BE A 3-LEVEL FACTOR"));
+  EXPECT_EQ((std::vector<std::string>{"lock .BAD.lock", "unlock .BAD.lock"}),
+            fake.files.lockEvents());
+}
+
+TEST_F(RunProgramTest, AnotherRunWritingTheReportsStopsThisOne) {
+  fake.files.lockElsewhere(".MOULD.lock");
+  EXPECT_EQ(kExitFailed, run({"", "", "MOULD"}));
+  EXPECT_EQ(" ANOTHER RUN IS WRITING THE REPORTS OF MOULD IN THIS FOLDER",
+            splitLines(fake.console.transcript()).back());
+  EXPECT_EQ("l9static: .MOULD.lock is locked by another run\n",
+            fake.console.errors());
+  EXPECT_FALSE(fake.files.has("USERNAME.OUT"));
+}
+
+TEST_F(RunProgramTest, AnAnswerLongerThanTheLimitEndsTheRun) {
+  EXPECT_EQ(kExitFailed,
+            run({"no", std::string(Console::kMaxAnswerLength + 1, '1')}));
+  EXPECT_EQ(" NO MORE INPUT: THE QUESTION WAS NOT ANSWERED",
+            splitLines(fake.console.transcript()).back());
+  EXPECT_EQ("l9static: an answer longer than 65536 characters was not read\n",
+            fake.console.errors());
+}
+
+// Console output that was lost fails the run, whatever its end.
+TEST_F(RunProgramTest, LostConsoleOutputGivesExitStatusTwo) {
+  fake.console.loseOutput();
+  EXPECT_EQ(kExitFailed, run({"no", "", "MOULD.PAR", "", "1", "0,0,0,0",
+                              "0,0,0,0", ""}));
+  FakePlatform stopped;
+  stopped.console.loseOutput();
+  stopped.files.put("BAD.PAR", "BAD\r\n5\r\n");
+  stopped.console.addAnswer("");
+  stopped.console.addAnswer("");
+  stopped.console.addAnswer("BAD");
+  Platform platform = stopped.platform();
+  EXPECT_EQ(kExitFailed, runProgram(platform));
 }
 
 }  // namespace

@@ -261,28 +261,40 @@ TEST(PlotPicture, CutAtTheEdgeAndEscaped) {
             lines[12]);
 }
 
+// A picture that cannot be saved leaves the earlier one as it was.
 TEST(PlotPicture, FailureIsReportedAndTheRunGoesOn) {
   const struct {
     bool forbid;
+    const char* baseName;
     const char* error;
   } cases[] = {
-      {true, "l9static: cannot write SPLD4PLOT.SVG: Permission denied\n"},
-      {false,
-       "l9static: cannot write SPLD4PLOT.SVG: the write failed (is the disk "
-       "full?)\n"},
+      {true, "SPLD4",
+       "l9static: the factor effect plot was not saved as SPLD4PLOT.SVG: "
+       "Permission denied\n"},
+      {false, "SPLD4",
+       "l9static: the factor effect plot was not saved as SPLD4PLOT.SVG: No "
+       "space left on device\n"},
+      {false, "SP\x1b]0",
+       "l9static: the factor effect plot was not saved as SP\\x1B]0PLOT.SVG: "
+       "the name holds a control character\n"},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.error);
     ScriptedConsole console;
     ConsoleChannel screen{console};
     MemoryFileSystem files;
+    const std::string name = std::string(c.baseName) + "PLOT.SVG";
+    files.put(name, "the earlier picture");
     if (c.forbid)
-      files.forbid("SPLD4PLOT.SVG");
+      files.forbid(name);
     else
-      files.fillDiskAfter("SPLD4PLOT.SVG", 100);
+      files.fillDiskAfter(name, 100);
     PlotRecords r = exampleRecords();
+    r.options.baseName = c.baseName;
     EXPECT_NO_THROW(drawFactorEffectPlot(r.plan, r.effects, r.anova, r.options,
                                          screen, files));
     EXPECT_EQ(c.error, console.errors());
+    EXPECT_EQ("the earlier picture", files.contents(name));
     EXPECT_EQ(1, console.waits());
     EXPECT_NE(std::string::npos, console.transcript().find("A1A2A3"));
   }
