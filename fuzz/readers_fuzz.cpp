@@ -25,6 +25,7 @@
 #include "data/data_file.h"
 #include "data/layout_tables.h"
 #include "data/measured_data.h"
+#include "driver/dialogue_answers.h"
 #include "run/run_stopped.h"
 #include "plan/item_reader.h"
 #include "plan/parameter_file.h"
@@ -128,7 +129,10 @@ ExperimentPlan planFrom(const PlanSource& source) {
   ItemReader reader(file);
   ScriptedConsole console({source.noiseAnswer});
   ConsoleChannel screen(console);
-  return std::get<ExperimentPlan>(readParameterFile(reader, false, screen));
+  RunOptions options;
+  DialogueAnswers answers(screen, options);
+  return std::get<ExperimentPlan>(
+      readParameterFile(reader, false, screen, answers));
 }
 
 // Read once: each input reads its data file against one of these.
@@ -191,8 +195,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         readItems(reader, detail);
         break;
       case 1: {
+        RunOptions options;
+        DialogueAnswers answers(screen, options);
         ParameterFileOutcome outcome =
-            readParameterFile(reader, seeMode, screen);
+            readParameterFile(reader, seeMode, screen, answers);
         if (const ExperimentPlan* plan = std::get_if<ExperimentPlan>(&outcome))
           writePlanTables(*plan, files);
         break;

@@ -5,46 +5,26 @@
 #include <optional>
 #include <variant>
 
-#include "analysis/level_averages.h"
-#include "analysis/pooling.h"
-#include "analysis/prediction.h"
-#include "analysis/sn_ratios.h"
-#include "analysis/variance.h"
 #include "data/data_file.h"
-#include "data/layout_tables.h"
 #include "driver/closing_screen.h"
+#include "driver/dialogue_answers.h"
 #include "driver/opening_dialogue.h"
-#include "run/run_stopped.h"
+#include "driver/run_phases.h"
 #include "driver/show_reports.h"
 #include "plan/item_reader.h"
-#include "plan/parameter_file.h"
 #include "platform/clock.h"
 #include "platform/console.h"
-#include "platform/control_characters.h"
 #include "platform/file_system.h"
 #include "platform/platform.h"
 #include "platform/random.h"
 #include "plot/factor_effect_plot.h"
 #include "report/console_channel.h"
 #include "report/report_files.h"
-#include "report/report_header.h"
 #include "report/report_lock.h"
+#include "run/run_stopped.h"
 #include "settings/settings_dialogue.h"
 
 namespace {
-
-constexpr char kUserNameFile[] = "USERNAME.OUT";
-
-std::unique_ptr<InputFile> openInputOrFail(FileSystem& files,
-                                           const std::string& name) {
-  std::string reason = kControlCharacterReason;
-  std::unique_ptr<InputFile> file;
-  if (isUsableFileName(name)) file = files.openForReading(name, reason);
-  if (!file)
-    failRun("File not found",
-            "l9static: cannot open " + shownName(name) + ": " + reason);
-  return file;
-}
 
 void run(Platform& platform, ConsoleChannel& screen) {
   // Start-up.
@@ -54,9 +34,10 @@ void run(Platform& platform, ConsoleChannel& screen) {
 
   // The opening dialogue.
   RunOptions options;
+  DialogueAnswers answers(screen, options);
   options.seeMode = askSeeMode(screen);
   options.plotMode = askPlotMode(screen);
-  ExperimentPlan plan;
+  RunRecords records;
   // Held to the end of the run; it moves with the base name when another
   // parameter file is named.
   std::unique_ptr<FileLock> reportLock;
@@ -71,14 +52,10 @@ void run(Platform& platform, ConsoleChannel& screen) {
       lockedBaseName = options.baseName;
     }
     options.parFileName = options.baseName + ".PAR";
-    writeOneLineFile(platform.files, kUserNameFile, options.baseName);
-    std::unique_ptr<InputFile> parFile =
-        openInputOrFail(platform.files, options.parFileName);
-    ItemReader parReader(*parFile, options.parFileName);
     ParameterFileOutcome outcome =
-        readParameterFile(parReader, options.seeMode, screen);
+        readPlanFile(platform, screen, options, answers);
     if (std::holds_alternative<ExperimentPlan>(outcome)) {
-      plan = std::get<ExperimentPlan>(std::move(outcome));
+      records.plan = std::get<ExperimentPlan>(std::move(outcome));
       break;
     }
   }
@@ -86,58 +63,27 @@ void run(Platform& platform, ConsoleChannel& screen) {
   std::unique_ptr<InputFile> datFile =
       openInputOrFail(platform.files, options.datFileName);
   ItemReader dataReader(*datFile, options.datFileName);
-  MeasuredData data;
-  readDataHeader(dataReader, data);
-  options.snType = askSnType(screen, plan.experimentTitle);
+  readDataHeader(dataReader, records.data);
+  options.snType = askSnType(screen, records.plan.experimentTitle);
 
-  // Phase 1: the working tables and starting values.
-  LayoutTables tables = setUpLayoutTables(plan);
-  FactorEffects effects = startingEffects();
-
-  // Phases 2 and 3: the report files and their title block.
+  // Phases 1 to 12.
   ReportFiles reports;
-  reports.open(platform.files, options.baseName);
-  const std::string header = buildReportHeader(
-      options.snType, todayText, options.baseName, platform.clock);
-  writeTitleBlock(reports, screen, header, plan.experimentTitle);
-
-  // Phase 4: Table 4.1 and the heads of the other tables.
-  codedToLevels(tables);
-  writeLayoutHeaders(plan, data, tables, reports);
-  writeTable45Header(plan, data, reports.file(5));
-  writeTable46Header(data, reports.file(6));
-  writeTable49Header(data, reports.file(9));
-
-  // Phases 5 to 7: the measurements.
-  platform.random.seed(timeSeed(platform.clock));
-  screen.clearScreen();
-  readMeasurements(dataReader, options, plan, tables, data, screen, reports);
-
-  // Phases 8 to 12: the analysis.
-  const SnRatios SNTCVALUE =
-      computeSnRatios(data, options.snType, screen, reports);
-  computeLevelAverages(SNTCVALUE, effects);
-  mergeDummyLevels(plan, effects, screen, reports);
-  AnovaResult anova = analyseVariance(plan, SNTCVALUE, effects, screen,
-                                      reports);
-  poolError(plan, effects, anova, screen, reports);
-  writeTable46Body(plan, effects, anova, reports.file(6));
-  selectOptimum(plan, effects, anova);
-  writeTable49Body(plan, effects, anova, reports.file(9));
-  predictOptimum(plan, effects, anova, screen, reports);
+  analyseExperiment(platform, screen, options, todayText, dataReader, records,
+                    reports);
 
   // Phase 13: the plot.
   if (options.plotMode != 0)
-    drawFactorEffectPlot(plan, effects, anova, options, screen,
-                         platform.files);
+    drawFactorEffectPlot(records.plan, records.effects, records.anova, options,
+                         screen, platform.files);
 
   // Phase 14: the reports on the screen.
   screen.pause(2);
   showReports(options.baseName, reports, platform.files, screen);
 
   // Phases 15 and 16: the settings dialogue and the closing screen.
-  runSettingsDialogue(plan, options.snType, data, effects, anova, screen,
-                      reports.file(7), platform.clock, platform.random);
+  runSettingsDialogue(records.plan, options.snType, records.data,
+                      records.effects, records.anova, screen, reports.file(7),
+                      platform.clock, platform.random, answers);
   showClosingScreen(screen, options.baseName);
 }
 

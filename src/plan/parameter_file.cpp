@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "driver/questions.h"
-#include "run/run_stopped.h"
 #include "plan/item_reader.h"
 #include "plan/orthogonal_arrays.h"
 #include "report/console_channel.h"
 #include "report/number_forms.h"
 #include "report/text_width.h"
+#include "run/run_answers.h"
+#include "run/run_stopped.h"
 
 namespace {
 
@@ -31,8 +31,9 @@ std::string upperCase(std::string text) {
 // plan, so nothing of a rejected file survives into the next one.
 class ParameterFileReader {
  public:
-  ParameterFileReader(ItemReader& items, bool seeMode, ConsoleChannel& screen)
-      : items_(items), seeMode_(seeMode), screen_(screen) {}
+  ParameterFileReader(ItemReader& items, bool seeMode, ConsoleChannel& screen,
+                      RunAnswers& answers)
+      : items_(items), seeMode_(seeMode), screen_(screen), answers_(answers) {}
 
   ParameterFileOutcome read();
 
@@ -66,6 +67,7 @@ class ParameterFileReader {
   ItemReader& items_;
   const bool seeMode_;
   ConsoleChannel& screen_;
+  RunAnswers& answers_;
   ExperimentPlan plan_;
 };
 
@@ -271,7 +273,7 @@ void ParameterFileReader::chooseNoisePlan(float flag) {
   screen_.endLine();
   screen_.writeText("        YES                        OR       <ENTER>");
   screen_.endLine();
-  if (upperCase(askText(screen_)) == "YES") plan_.noisePlan = 49;
+  if (answers_.factorialNoisePlan(plan_.noisePlan)) plan_.noisePlan = 49;
 }
 
 int16_t ParameterFileReader::readInteger(const std::string& itemName) {
@@ -324,6 +326,7 @@ void ParameterFileReader::echoNumber(int16_t value, const Label& label) {
 }  // namespace
 
 ParameterFileOutcome readParameterFile(ItemReader& reader, bool seeMode,
-                                       ConsoleChannel& screen) {
-  return ParameterFileReader(reader, seeMode, screen).read();
+                                       ConsoleChannel& screen,
+                                       RunAnswers& answers) {
+  return ParameterFileReader(reader, seeMode, screen, answers).read();
 }

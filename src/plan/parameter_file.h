@@ -7,6 +7,7 @@
 
 class ConsoleChannel;
 class ItemReader;
+class RunAnswers;
 
 // The file was rejected in a way that sends the user back to the parameter
 // file name question; its messages have been shown.
@@ -15,13 +16,15 @@ struct AskNameAgain {};
 using ParameterFileOutcome = std::variant<ExperimentPlan, AskNameAgain>;
 
 // Reads and checks the parameter file. Echoes every item when seeMode is
-// true, and asks the noise plan question when the file offers the choice.
+// true; where the file offers the choice of noise plan, shows the question
+// and takes the answer from `answers`.
 // Two faults send the user back to the file name (AskNameAgain): a control
 // factor with a level count other than 3 (2 is allowed for the first), and
 // a noise marker that is neither "0" nor "NOISE". The faults that the user
 // must mend in the file stop the run (stopRun); a file that ends too early
 // fails it with "Input past end of file".
 ParameterFileOutcome readParameterFile(ItemReader& reader, bool seeMode,
-                                       ConsoleChannel& screen);
+                                       ConsoleChannel& screen,
+                                       RunAnswers& answers);
 
 #endif  // L9STATIC_PLAN_PARAMETER_FILE_H_

@@ -3,12 +3,27 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // S/N ratio types: 1 smaller-the-better, 2 larger-the-better,
 // 3 nominal-the-best, 4 mean, 5 the fifth type (accepted, not on the menu).
 using SnType = int16_t;
 
-// The answers of the opening dialogue, one record per run.
+// The levels of one settings pass as they were given: a list such as
+// "1,2,3,1", or the optimum levels of the analysis. Whether a list fits the
+// factors is known only once the parameter file has been read.
+struct SettingsPass {
+  bool optimum = false;
+  std::string levels;
+};
+
+// Where a parameter file offers the choice: the noise array of the file, or
+// every factorial combination of the noise levels.
+enum class NoisePlanChoice { kArray, kFactorial };
+
+// The choices of one run. The opening dialogue fills the first ones; the
+// rest are asked while the run goes on (RunAnswers). A run from the command
+// line has them all before it starts.
 struct RunOptions {
   bool seeMode = false;    // echo the input files
   int16_t plotMode = 0;    // 0: no plot, 2: the 640 x 200 plot
@@ -16,6 +31,10 @@ struct RunOptions {
   std::string parFileName;
   std::string datFileName;
   SnType snType = 1;
+  NoisePlanChoice noisePlan = NoisePlanChoice::kArray;
+  // The settings passes: nominal first, then the optimum pass, then new
+  // settings. No pass at all ends the settings at once.
+  std::vector<SettingsPass> settingsPasses;
 };
 
 // The name of each S/N type in the report header, indexed by SnType; the

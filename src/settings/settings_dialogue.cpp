@@ -1,36 +1,25 @@
 #include "settings/settings_dialogue.h"
 
 #include "analysis/prediction.h"
-#include "driver/questions.h"
 #include "report/console_channel.h"
 #include "report/number_forms.h"
+#include "run/run_answers.h"
 #include "settings/settings_report.h"
 
 namespace {
 
 constexpr int16_t kHighestLevel = 3;
 
-// " NOMA?, NOMB?, NOMC?" and the ending, then the answer: one level per
-// factor on one line.
-SettingLevels askLevels(ConsoleChannel& screen, const ExperimentPlan& plan,
-                        int factorCount, const std::string& prefix,
-                        const std::string& ending) {
-  SettingLevels levels{};
-  if (factorCount == 0) return levels;
+// " NOMA?, NOMB?, NOMC?" and the ending: the prompt of one pass, whose
+// answer gives one level per factor on one line.
+void showLevelsPrompt(ConsoleChannel& screen, const ExperimentPlan& plan,
+                      int factorCount, const std::string& prefix,
+                      const std::string& ending) {
+  if (factorCount == 0) return;
   screen.writeText(" " + prefix + plan.factors[1].letter);
   for (int f = 2; f <= factorCount; ++f)
     screen.writeText("?, " + prefix + plan.factors[f].letter);
   screen.writeText(ending);
-  std::vector<int16_t> answer = askIntegers(screen, factorCount, levelRefusal);
-  for (int f = 1; f <= factorCount; ++f)
-    levels[static_cast<size_t>(f)] = answer[static_cast<size_t>(f - 1)];
-  return levels;
-}
-
-bool allZero(const SettingLevels& levels) {
-  for (int f = 1; f <= 4; ++f)
-    if (levels[static_cast<size_t>(f)] != 0) return false;
-  return true;
 }
 
 void writeSettingsBlock(ReportChannel& channel, const std::string& nominal,
@@ -69,7 +58,7 @@ void runSettingsDialogue(const ExperimentPlan& plan, SnType snType,
                          const MeasuredData& data, const FactorEffects& effects,
                          const AnovaResult& anova, ConsoleChannel& screen,
                          ReportChannel& file7, const Clock& clock,
-                         Random& random) {
+                         Random& random, RunAnswers& answers) {
   // Any other count leaves no level to ask for: the first pass then finds
   // all zeros and the dialogue ends.
   const int n = plan.controlFactorCount == 4   ? 4
@@ -77,23 +66,36 @@ void runSettingsDialogue(const ExperimentPlan& plan, SnType snType,
                                                : 0;
   const std::string zeros = n == 4 ? "? else 0,0,0,0" : "? else 0,0,0";
 
+  SettingLevels optimum{};
+  for (int f = 1; f <= n; ++f)
+    optimum[static_cast<size_t>(f)] = anova.OPTLEVEL[static_cast<size_t>(f)];
+  auto levelsOf = [&](int pass) -> std::optional<SettingLevels> {
+    if (n == 0) return pass == 0 ? std::optional<SettingLevels>(SettingLevels{})
+                                 : std::nullopt;
+    return answers.settingLevels(pass, n, optimum);
+  };
+
   screen.writeLine(" GIVE  NOMINAL  SETTINGS");
-  const SettingLevels nominal = askLevels(screen, plan, n, "NOM", "?; ");
+  showLevelsPrompt(screen, plan, n, "NOM", "?; ");
+  const std::optional<SettingLevels> nominalAnswer = levelsOf(0);
+  if (!nominalAnswer) return;
+  const SettingLevels nominal = *nominalAnswer;
   const std::string nominalText = levelText(plan, n, nominal);
   const float snNominal = predictedSnRatio(effects, anova.OVMEAN, n, nominal);
 
   for (int passNumber = 1;; ++passNumber) {
-    SettingLevels setting{};
     if (passNumber == 1) {
       screen.writeLine(" GIVE THE OPTIMUM SETTINGS");
-      setting = askLevels(screen, plan, n, "OPT", zeros);
+      showLevelsPrompt(screen, plan, n, "OPT", zeros);
     } else {
       screen.writeLine(std::string(53, '-'));
       screen.endLine();
       screen.writeLine(" GIVE THE NEW SETTINGS");
-      setting = askLevels(screen, plan, n, "NEW", zeros);
+      showLevelsPrompt(screen, plan, n, "NEW", zeros);
     }
-    if (allZero(setting)) return;
+    const std::optional<SettingLevels> answer = levelsOf(passNumber);
+    if (!answer) return;
+    const SettingLevels& setting = *answer;
 
     // The OPTIMUM line shows the optimum of the analysis in every pass; the
     // levels just typed stand on the NEW SETTINGS line.

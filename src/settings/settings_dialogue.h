@@ -15,18 +15,20 @@ class Clock;
 class ConsoleChannel;
 class Random;
 class ReportChannel;
+class RunAnswers;
 
 // Typed levels; a fourth slot without a factor stays 0.
 using SettingLevels = FactorLevels;
 
 // Nominal, optimum and new settings with their prediction reports on the
-// screen and in report file 7; returns when the user types all zeros for
-// the optimum or new settings.
+// screen and in report file 7. Each pass shows its prompt and takes its
+// levels from `answers`; returns when they end the passes (the dialogue's
+// all zeros for the optimum or new settings).
 void runSettingsDialogue(const ExperimentPlan& plan, SnType snType,
                          const MeasuredData& data, const FactorEffects& effects,
                          const AnovaResult& anova, ConsoleChannel& screen,
                          ReportChannel& file7, const Clock& clock,
-                         Random& random);
+                         Random& random, RunAnswers& answers);
 
 // The refusal of typed levels outside 0 to 3, which no factor-level average
 // stands behind; nothing when every level is one of them.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/dialogue_answers.h"
 #include "run/run_stopped.h"
 #include "plan/item_reader.h"
 #include "report/console_channel.h"
@@ -83,7 +84,10 @@ class ParameterFileTest : public ::testing::Test {
     std::unique_ptr<InputFile> file = files.openForReading("TEST.PAR", reason);
     ItemReader reader(*file);
     try {
-      ParameterFileOutcome outcome = readParameterFile(reader, seeMode, screen);
+      RunOptions options;
+      DialogueAnswers dialogue(screen, options);
+      ParameterFileOutcome outcome =
+          readParameterFile(reader, seeMode, screen, dialogue);
       if (std::holds_alternative<ExperimentPlan>(outcome))
         plan = std::get<ExperimentPlan>(outcome);
       else

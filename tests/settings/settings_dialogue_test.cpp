@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "driver/dialogue_answers.h"
 #include "report/channel.h"
+#include "run/run_answers.h"
 #include "report/console_channel.h"
 #include "settings/scripted_random.h"
 #include "support/fake_platform.h"
@@ -66,8 +68,10 @@ class SettingsDialogueTest : public ::testing::Test {
   }
   void run(int factorCount, SnType type, const Lines& answers) {
     for (const std::string& line : answers) console.addAnswer(line);
+    RunOptions options;
+    DialogueAnswers dialogue(screen, options);
     runSettingsDialogue(planWith(factorCount), type, data, effects(), anova,
-                        screen, file7, clock, random);
+                        screen, file7, clock, random, dialogue);
     EXPECT_EQ(0u, console.answersLeft());
   }
   Lines screenLines() const { return splitLines(console.transcript()); }
@@ -222,6 +226,56 @@ TEST_F(SettingsDialogueTest, NoFactorCountAsksNothing) {
   run(0, 4, {});
   EXPECT_EQ(" GIVE  NOMINAL  SETTINGS\n GIVE THE OPTIMUM SETTINGS\n",
             console.transcript());
+  EXPECT_EQ("", file7.text());
+}
+
+// Answers that come from elsewhere than the console: the passes given in
+// advance, "optimum" standing for the levels of the analysis.
+class ListedAnswers : public RunAnswers {
+ public:
+  explicit ListedAnswers(std::vector<std::optional<SettingLevels>> passes)
+      : passes_(std::move(passes)) {}
+  bool factorialNoisePlan(int16_t) override { return false; }
+  std::optional<SettingLevels> settingLevels(
+      int pass, int factorCount, const SettingLevels& optimum) override {
+    asked.push_back(pass);
+    counts.push_back(factorCount);
+    optimumSeen = optimum;
+    if (static_cast<size_t>(pass) >= passes_.size()) return std::nullopt;
+    const std::optional<SettingLevels>& levels = passes_[pass];
+    return levels ? levels : std::optional<SettingLevels>(optimum);
+  }
+  std::vector<int> asked;
+  std::vector<int> counts;
+  SettingLevels optimumSeen{};
+
+ private:
+  std::vector<std::optional<SettingLevels>> passes_;
+};
+
+TEST_F(SettingsDialogueTest, PassesFromOtherAnswers) {
+  anova.OPTLEVEL = {0, 2, 1, 3, 0};
+  // Nominal, then the optimum levels (nothing in the list), then new ones.
+  ListedAnswers answers({SettingLevels{0, 1, 2, 3, 1}, std::nullopt,
+                         SettingLevels{0, 1, 1, 1, 1}});
+  runSettingsDialogue(planWith(4), 5, data, effects(), anova, screen, file7,
+                      clock, random, answers);
+  EXPECT_EQ((std::vector<int>{0, 1, 2, 3}), answers.asked);
+  EXPECT_EQ((std::vector<int>{4, 4, 4, 4}), answers.counts);
+  EXPECT_EQ((SettingLevels{0, 2, 1, 3, 0}), answers.optimumSeen);
+  const Lines lines = fileLines();
+  ASSERT_EQ(14u, lines.size());
+  EXPECT_EQ(" NOMINAL = (A1 B2 C3 D1 )", lines[3]);
+  EXPECT_EQ(" NEW SETTINGS = (A2 B1 C3 D0 )", lines[5]);
+  EXPECT_EQ(" NEW SETTINGS = (A1 B1 C1 D1 )", lines[12]);
+}
+
+// Nothing for the nominal settings: no pass at all, file 7 stays empty.
+TEST_F(SettingsDialogueTest, NoNominalSettingsEndsAtOnce) {
+  ListedAnswers answers({});
+  runSettingsDialogue(planWith(3), 1, data, effects(), anova, screen, file7,
+                      clock, random, answers);
+  EXPECT_EQ((std::vector<int>{0}), answers.asked);
   EXPECT_EQ("", file7.text());
 }
 

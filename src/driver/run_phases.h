@@ -1,0 +1,52 @@
+#ifndef L9STATIC_DRIVER_RUN_PHASES_H_
+#define L9STATIC_DRIVER_RUN_PHASES_H_
+
+#include <memory>
+#include <string>
+
+#include "analysis/analysis_records.h"
+#include "data/layout_tables.h"
+#include "data/measured_data.h"
+#include "plan/experiment_plan.h"
+#include "plan/parameter_file.h"
+#include "run/run_options.h"
+
+class ConsoleChannel;
+class FileSystem;
+class InputFile;
+class ItemReader;
+class ReportFiles;
+class RunAnswers;
+struct Platform;
+
+// What a run has found so far; the phases fill it in order, so that what
+// was computed before a stop is still there after it.
+struct RunRecords {
+  ExperimentPlan plan;
+  MeasuredData data;
+  LayoutTables tables;
+  FactorEffects effects;
+  SnRatios SNTCVALUE{};
+  AnovaResult anova;
+};
+
+// Opens an input file; one that cannot be opened ends the run with "File
+// not found" and the system's reason on the error stream.
+std::unique_ptr<InputFile> openInputOrFail(FileSystem& files,
+                                           const std::string& name);
+
+// Writes USERNAME.OUT with the base name, then reads the parameter file
+// options.parFileName.
+ParameterFileOutcome readPlanFile(Platform& platform, ConsoleChannel& screen,
+                                  const RunOptions& options,
+                                  RunAnswers& answers);
+
+// Phases 1 to 12, from the working tables to the predicted optimum: the
+// nine report files are opened in `reports` and written, the data file is
+// read from `dataReader` (its header already read into records.data).
+void analyseExperiment(Platform& platform, ConsoleChannel& screen,
+                       const RunOptions& options, const std::string& todayText,
+                       ItemReader& dataReader, RunRecords& records,
+                       ReportFiles& reports);
+
+#endif  // L9STATIC_DRIVER_RUN_PHASES_H_
