@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -192,6 +193,59 @@ TEST(ItemReader, LongLines) {
   EXPECT_EQ(item, reader.readText());
   EXPECT_EQ(7.0f, reader.readNumber());
   EXPECT_TRUE(reader.atEnd());
+}
+
+// Line n counts every line end (CR LF, LF, a lone CR) and empty lines.
+TEST(ItemReader, ALineLongerThanTheLimitEndsTheRun) {
+  const std::string atLimit(ItemReader::kMaxLineLength, '7');
+  const std::string beyond = atLimit + "1";
+  const struct {
+    std::string contents;
+    const char* line;
+  } cases[] = {
+      {beyond, "1"},
+      {"A\r\n\r\nB\rC\n" + beyond + "\r\n", "5"},
+      {"A\r\n" + atLimit + "," + atLimit + "\r\n", "2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    std::unique_ptr<InputFile> file = fileWith(c.contents);
+    ItemReader reader(*file, "RUN.DAT");
+    try {
+      while (!reader.atEnd()) reader.readText();
+      ADD_FAILURE() << "no failure";
+    } catch (const RunStopped& stop) {
+      EXPECT_EQ(kExitFailed, stop.status);
+      EXPECT_EQ(std::vector<std::string>{" LINE " + std::string(c.line) +
+                                         " OF RUN.DAT IS TOO LONG FOR THIS "
+                                         "PROGRAM"},
+                stop.lines);
+      EXPECT_EQ("l9static: RUN.DAT: line " + std::string(c.line) +
+                    " is longer than 1048576 characters",
+                stop.detail);
+    }
+  }
+  std::unique_ptr<InputFile> file = fileWith(atLimit + "\r\n" + atLimit);
+  ItemReader reader(*file);
+  EXPECT_EQ(atLimit, reader.readText());
+  EXPECT_EQ(atLimit, reader.readText());
+  EXPECT_TRUE(reader.atEnd());
+}
+
+// A file without end, like /dev/zero: reading stops soon after the limit.
+TEST(ItemReader, AnEndlessLineIsNotReadToItsEnd) {
+  class EndlessFile : public InputFile {
+   public:
+    size_t read(char* buffer, size_t capacity) override {
+      std::fill(buffer, buffer + capacity, '\0');
+      given += capacity;
+      return given > (size_t{1} << 30) ? 0 : capacity;
+    }
+    size_t given = 0;
+  } file;
+  ItemReader reader(file, "SPLD4.DAT");
+  EXPECT_THROW(reader.readNumber(), RunStopped);
+  EXPECT_LE(file.given, ItemReader::kMaxLineLength + 8192);
 }
 
 }  // namespace

@@ -169,6 +169,10 @@ class TerminalSession {
   // Empty when the session is ready to start.
   const std::string& problem() const { return problem_; }
 
+  std::string path(const std::string& name) const {
+    return work_ + "/" + name;
+  }
+
   void put(const std::string& name, const std::string& contents) {
     std::ofstream(work_ + "/" + name, std::ios::binary) << contents;
   }
@@ -561,6 +565,46 @@ TEST_F(TerminalRun, ASignalInAWaitLeavesTheModeAsItWas) {
                 run.screenAfter(c.marker).find("\x1b[?25h\x1b[?1049l"));
     }
   }
+}
+
+// A title that would drive the terminal (ESC ] 0 ; ... BEL sets the window
+// title; CSI alone, as 0x9B or as U+009B, starts any other sequence) shows
+// one "?" for each control character, and only the program's own escape
+// sequences reach the terminal. The report files keep the title as read.
+TEST_F(TerminalRun, ControlCharactersFromTheInputShowAsQuestionMarks) {
+  const std::string title =
+      "POROSITY \x1b]0;owned\x07 \x9b" "2J \xc2\x9b" "31m \xc2\xb0" "C END";
+  TerminalSession run;
+  ASSERT_EQ("", run.problem());
+  const std::string example = readFile(examplesFolder() + "/SPLD4.PAR");
+  run.put("CTRL.PAR", title + example.substr(example.find("\r\n")));
+  run.put("CTRL.DAT", readFile(examplesFolder() + "/SPLD4.DAT"));
+  run.start({"no", "", "CTRL", "", "", "2,2,2,2", "0,0,0,0"});
+  ASSERT_TRUE(run.ends()) << run.screen();
+  EXPECT_TRUE(run.exitedWith(0)) << run.screen();
+  EXPECT_TRUE(run.shown("POROSITY ?]0;owned? ?2J ?31m \xc2\xb0" "C END"))
+      << run.screen();
+
+  std::string rest = run.screen();
+  for (const std::string own : {"\x1b[H\x1b[2J"}) {
+    for (size_t at; (at = rest.find(own)) != std::string::npos;)
+      rest.erase(at, own.size());
+  }
+  for (size_t at = 0; at < rest.size(); ++at) {
+    const unsigned char byte = static_cast<unsigned char>(rest[at]);
+    const bool lineEnd = byte == '\r' || byte == '\n';
+    const bool c1 = (byte >= 0x80 && byte <= 0x9f && at > 0 &&
+                     static_cast<unsigned char>(rest[at - 1]) == 0xc2) ||
+                    byte == 0x9b;
+    if ((byte < 0x20 && !lineEnd && byte != '\t') || byte == 0x7f || c1) {
+      ADD_FAILURE() << "control byte " << int{byte} << " on the screen at "
+                    << at << ": " << rest.substr(at > 40 ? at - 40 : 0, 80);
+      break;
+    }
+  }
+  const std::string report = readFile(run.path("CTRL1.OUT"));
+  EXPECT_NE(std::string::npos, report.find("\r\n" + title + "\r\n"));
+  EXPECT_EQ("", run.modeChange());
 }
 
 }  // namespace

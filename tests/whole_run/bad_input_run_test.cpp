@@ -1,0 +1,437 @@
+// Bad input that only the real file system and real standard streams can
+// give: endless files and input, output that cannot be written, a file-size
+// limit, links to devices, two runs at once. The built program runs as a
+// child process in a folder of its own that holds the shipped example.
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kProgram = L9STATIC_PROGRAM;
+
+// The example through every phase: echo no, no plot, the default files,
+// smaller-the-better, nominal and optimum settings, zeros.
+const char kAnswers[] = "no\n\n\n\n1\n2,2,2,2\n2,1,1,2\n0,0,0,0\n";
+const char kAnswersWithPlot[] = "no\n1\n\n\n1\n2,2,2,2\n2,1,1,2\n0,0,0,0\n";
+
+// Peak resident size a run must stay below, whatever its input.
+constexpr long kMemoryBoundKilobytes = 64 * 1024;
+
+std::string examplesFolder() {
+  const std::string here = __FILE__;
+  return here.substr(0, here.rfind("/tests/")) + "/examples";
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string lastLine(const std::string& text) {
+  std::string rest = text;
+  while (!rest.empty() && rest.back() == '\n') rest.pop_back();
+  return rest.substr(rest.rfind('\n') + 1);
+}
+
+// How a child ended, what it wrote and the most memory it held.
+struct Outcome {
+  int status = -1;  // the exit status; -1 when a signal ended it
+  std::string out;
+  std::string err;
+  long peakKilobytes = 0;
+};
+
+// What is special about one run.
+struct Setting {
+  std::string input = "answers";  // a file in the folder, or a path
+  std::string output;             // a path; empty: captured; "-": closed
+  std::vector<std::string> arguments;
+  rlim_t fileSizeLimit = RLIM_INFINITY;
+};
+
+// A folder of its own with the example in it, removed afterwards.
+class RunFolder {
+ public:
+  RunFolder() {
+    char pattern[] = "/tmp/l9static-bad-XXXXXX";
+    if (mkdtemp(pattern) != nullptr) path_ = pattern;
+    for (const char* name : {"SPLD4.PAR", "SPLD4.DAT"})
+      put(name, readFile(examplesFolder() + "/" + name));
+    put("answers", kAnswers);
+  }
+  ~RunFolder() {
+    std::string command = "rm -rf '" + path_ + "'";
+    if (system(command.c_str()) != 0) ADD_FAILURE() << "not removed";
+  }
+  RunFolder(const RunFolder&) = delete;
+  RunFolder& operator=(const RunFolder&) = delete;
+
+  const std::string& path() const { return path_; }
+  std::string at(const std::string& name) const { return path_ + "/" + name; }
+  void put(const std::string& name, const std::string& contents) const {
+    std::ofstream(at(name), std::ios::binary) << contents;
+  }
+  std::string contents(const std::string& name) const {
+    return readFile(at(name));
+  }
+  bool has(const std::string& name) const {
+    struct stat status {};
+    return lstat(at(name).c_str(), &status) == 0;
+  }
+  void link(const std::string& name, const std::string& target) const {
+    unlink(at(name).c_str());
+    if (symlink(target.c_str(), at(name).c_str()) != 0)
+      ADD_FAILURE() << "symlink " << name << ": " << std::strerror(errno);
+  }
+  // Every name in the folder, hidden ones too, sorted.
+  std::vector<std::string> names() const {
+    std::vector<std::string> found;
+    if (DIR* dir = opendir(path_.c_str())) {
+      while (dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") found.push_back(name);
+      }
+      closedir(dir);
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+  }
+
+  // Starts the program in the folder with the clock frozen. The standard
+  // streams not redirected by `setting` go to the pipes returned.
+  pid_t start(const Setting& setting, int* inputPipe, int* outputPipe,
+              int* errorPipe) const {
+    int in[2], out[2], err[2];
+    if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) return -1;
+    std::vector<std::string> words = {kProgram};
+    words.insert(words.end(), setting.arguments.begin(),
+                 setting.arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    const std::string input = setting.input.empty() || setting.input[0] == '/'
+                                  ? setting.input
+                                  : at(setting.input);
+    pid_t child = fork();
+    if (child == 0) {
+      if (chdir(path_.c_str()) != 0) _exit(127);
+      if (input.empty()) {
+        dup2(in[0], STDIN_FILENO);
+      } else {
+        int fd = open(input.c_str(), O_RDONLY);
+        if (fd < 0) _exit(127);
+        dup2(fd, STDIN_FILENO);
+      }
+      if (setting.output == "-") {
+        close(STDOUT_FILENO);
+      } else if (!setting.output.empty()) {
+        int fd = open(setting.output.c_str(), O_WRONLY);
+        if (fd < 0) _exit(127);
+        dup2(fd, STDOUT_FILENO);
+      } else {
+        dup2(out[1], STDOUT_FILENO);
+      }
+      dup2(err[1], STDERR_FILENO);
+      for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
+      if (setting.fileSizeLimit != RLIM_INFINITY) {
+        struct rlimit limit {setting.fileSizeLimit, setting.fileSizeLimit};
+        setrlimit(RLIMIT_FSIZE, &limit);
+      }
+      signal(SIGPIPE, SIG_DFL);
+      setenv("SOURCE_DATE_EPOCH", "866383530", 1);
+      setenv("TZ", "UTC", 1);
+      execv(kProgram.c_str(), argv.data());
+      _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    close(err[1]);
+    *inputPipe = in[1];
+    *outputPipe = out[0];
+    *errorPipe = err[0];
+    return child;
+  }
+
+  Outcome run(const Setting& setting) const {
+    int in = -1, out = -1, err = -1;
+    pid_t child = start(setting, &in, &out, &err);
+    Outcome outcome;
+    if (child < 0) return outcome;
+    close(in);
+    drain(out, err, outcome, child);
+    return outcome;
+  }
+
+  // Reads both pipes until the child has ended.
+  static void drain(int out, int err, Outcome& outcome, pid_t child) {
+    const auto start = std::chrono::steady_clock::now();
+    struct pollfd fds[2] = {{out, POLLIN, 0}, {err, POLLIN, 0}};
+    std::string* texts[2] = {&outcome.out, &outcome.err};
+    int open = 2;
+    while (open > 0 && std::chrono::steady_clock::now() - start <
+                           std::chrono::seconds(30)) {
+      if (poll(fds, 2, 1000) <= 0) continue;
+      for (int k = 0; k < 2; ++k) {
+        if (fds[k].fd < 0 || fds[k].revents == 0) continue;
+        char chunk[65536];
+        ssize_t n = read(fds[k].fd, chunk, sizeof chunk);
+        if (n > 0) {
+          texts[k]->append(chunk, static_cast<size_t>(n));
+        } else if (n == 0 || errno != EINTR) {
+          close(fds[k].fd);
+          fds[k].fd = -1;
+          --open;
+        }
+      }
+    }
+    if (open > 0) kill(child, SIGKILL);
+    for (const auto& fd : fds)
+      if (fd.fd >= 0) close(fd.fd);
+    int status = 0;
+    struct rusage usage {};
+    wait4(child, &status, 0, &usage);
+    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    outcome.peakKilobytes = usage.ru_maxrss;
+  }
+
+ private:
+  std::string path_;
+};
+
+// Input without a line end, however long, is refused within a bounded
+// amount of memory and ends the run at once.
+TEST(BadInputRun, EndlessLinesEndTheRunInBoundedMemory) {
+  const std::string dataLine =
+      " LINE 1 OF SPLD4.DAT IS TOO LONG FOR THIS PROGRAM";
+  const std::string dataError =
+      "l9static: SPLD4.DAT: line 1 is longer than 1048576 characters\n";
+  const struct {
+    const char* name;
+    const char* replaced;  // a file of the example, or "" for the answers
+    const char* link;      // a link in its place, or nullptr
+    std::string line;
+    std::string error;
+  } cases[] = {
+      {"a data file of one 2 MB line", "SPLD4.DAT", nullptr, dataLine,
+       dataError},
+      {"/dev/zero as the data file", "SPLD4.DAT", "/dev/zero", dataLine,
+       dataError},
+      {"/dev/zero as the parameter file", "SPLD4.PAR", "/dev/zero",
+       " LINE 1 OF SPLD4.PAR IS TOO LONG FOR THIS PROGRAM",
+       "l9static: SPLD4.PAR: line 1 is longer than 1048576 characters\n"},
+      {"/dev/zero as the answers", "", nullptr,
+       " NO MORE INPUT: THE QUESTION WAS NOT ANSWERED",
+       "l9static: an answer longer than 65536 characters was not read\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunFolder folder;
+    Setting setting;
+    if (*c.replaced == '\0') {
+      setting.input = "/dev/zero";
+    } else if (c.link != nullptr) {
+      folder.link(c.replaced, c.link);
+    } else {
+      folder.put(c.replaced, std::string(2 << 20, '7') + "\r\n");
+    }
+    Outcome outcome = folder.run(setting);
+    EXPECT_EQ(2, outcome.status);
+    EXPECT_EQ(c.line, lastLine(outcome.out));
+    EXPECT_EQ(c.error, outcome.err);
+    EXPECT_LT(outcome.peakKilobytes, kMemoryBoundKilobytes);
+    EXPECT_FALSE(folder.has("SPLD41.OUT"));
+  }
+}
+
+// Only the current line is held: a million lines after the last value
+// read cost time, not memory, and change no report; they are named on the
+// error stream.
+TEST(BadInputRun, ADataFilePaddedWithAMillionLinesRunsToTheEnd) {
+  RunFolder plain;
+  ASSERT_EQ(0, plain.run({}).status);
+  RunFolder padded;
+  std::string padding;
+  for (int n = 0; n < 1000000; ++n) padding += "0\r\n";
+  padded.put("SPLD4.DAT", padded.contents("SPLD4.DAT") + padding);
+  Outcome outcome = padded.run({});
+  EXPECT_EQ(0, outcome.status);
+  EXPECT_EQ(
+      "l9static: SPLD4.DAT: 1000000 items after the last measured value were "
+      "not used\n",
+      outcome.err);
+  EXPECT_LT(outcome.peakKilobytes, kMemoryBoundKilobytes);
+  for (int n = 1; n <= 9; ++n) {
+    const std::string name = "SPLD4" + std::to_string(n) + ".OUT";
+    EXPECT_EQ(plain.contents(name), padded.contents(name)) << name;
+  }
+}
+
+// Console output that is lost is said once, and fails the run; the reports
+// are still written.
+TEST(BadInputRun, OutputThatCannotBeWrittenFailsTheRun) {
+  const std::string full =
+      "l9static: cannot write the console output: No space left on device\n";
+  const struct {
+    const char* name;
+    const char* output;
+    std::vector<std::string> arguments;
+    std::string error;
+    bool reports;
+  } cases[] = {
+      {"a dialogue to /dev/full", "/dev/full", {}, full, true},
+      {"a dialogue with standard output closed", "-", {},
+       "l9static: cannot write the console output: Bad file descriptor\n",
+       true},
+      {"--help to /dev/full", "/dev/full", {"--help"}, full, false},
+      {"--version to /dev/full", "/dev/full", {"--version"}, full, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunFolder folder;
+    Setting setting;
+    setting.output = c.output;
+    setting.arguments = c.arguments;
+    Outcome outcome = folder.run(setting);
+    EXPECT_EQ(2, outcome.status);
+    EXPECT_EQ(c.error, outcome.err);
+    EXPECT_EQ(c.reports, folder.has("SPLD49.OUT"));
+    if (c.reports) {
+      // Nothing meant for the console went into a file instead.
+      EXPECT_EQ("SPLD4\r\n", folder.contents("USERNAME.OUT"));
+      EXPECT_NE(std::string::npos,
+                folder.contents("SPLD47.OUT").find("OPTIMUM"));
+    }
+  }
+}
+
+// A picture that cannot be written whole leaves the earlier one and no part
+// of itself; the run ends as it would have.
+TEST(BadInputRun, APictureIsSavedWholeOrNotAtAll) {
+  const struct {
+    const char* name;
+    bool link;
+    rlim_t limit;
+    const char* reason;
+  } cases[] = {
+      // The reports stay below 4096 bytes, the picture does not.
+      {"a file-size limit", false, 4096, "File too large"},
+      {"a link to /dev/full", true, RLIM_INFINITY,
+       "it is not a regular file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunFolder folder;
+    folder.put("answers", kAnswersWithPlot);
+    if (c.link)
+      folder.link("SPLD4PLOT.SVG", "/dev/full");
+    else
+      folder.put("SPLD4PLOT.SVG", "the earlier picture");
+    const std::vector<std::string> before = folder.names();
+    Setting setting;
+    setting.fileSizeLimit = c.limit;
+    Outcome outcome = folder.run(setting);
+    EXPECT_EQ(0, outcome.status);
+    EXPECT_NE(std::string::npos,
+              outcome.err.find(
+                  "l9static: the factor effect plot was not saved as "
+                  "SPLD4PLOT.SVG: " +
+                  std::string(c.reason) + "\n"))
+        << outcome.err;
+    EXPECT_EQ(std::string::npos, outcome.err.find("saved as SPLD4PLOT.SVG\n"));
+    if (!c.link) {
+      EXPECT_EQ("the earlier picture", folder.contents("SPLD4PLOT.SVG"));
+    }
+    struct stat status {};
+    ASSERT_EQ(0, lstat(folder.at("SPLD4PLOT.SVG").c_str(), &status));
+    EXPECT_EQ(c.link, S_ISLNK(status.st_mode));
+    // Only the reports came; no temporary file stayed behind.
+    std::vector<std::string> added;
+    for (const std::string& name : folder.names())
+      if (std::find(before.begin(), before.end(), name) == before.end() &&
+          name.find(".OUT") == std::string::npos && name != ".SPLD4.lock")
+        added.push_back(name);
+    EXPECT_EQ(std::vector<std::string>{}, added);
+    RunFolder plain;
+    plain.put("answers", kAnswersWithPlot);
+    ASSERT_EQ(0, plain.run({}).status);
+    for (int n = 1; n <= 9; ++n) {
+      const std::string name = "SPLD4" + std::to_string(n) + ".OUT";
+      EXPECT_EQ(plain.contents(name), folder.contents(name)) << name;
+    }
+  }
+}
+
+// A second run for the same base name in the same folder stops before it
+// writes anything while the first is still at a question; once the first
+// has finished, the lock file left behind blocks nobody.
+TEST(BadInputRun, ASecondRunDoesNotWriteTheReportsOfARunningOne) {
+  RunFolder folder;
+  Setting held;
+  held.input = "";
+  int in = -1, out = -1, err = -1;
+  pid_t first = folder.start(held, &in, &out, &err);
+  ASSERT_GT(first, 0);
+  // Echo no, no plot, the default parameter file: the first run waits at
+  // the data file question, holding the lock.
+  const std::string opening = "no\n\n\n";
+  ASSERT_EQ(static_cast<ssize_t>(opening.size()),
+            write(in, opening.data(), opening.size()));
+  std::string shown;
+  const auto start = std::chrono::steady_clock::now();
+  while (shown.find("CONTAINS MEASURED") == std::string::npos &&
+         std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
+    struct pollfd ready {out, POLLIN, 0};
+    if (poll(&ready, 1, 100) <= 0) continue;
+    char chunk[4096];
+    ssize_t n = read(out, chunk, sizeof chunk);
+    if (n <= 0) break;
+    shown.append(chunk, static_cast<size_t>(n));
+  }
+  ASSERT_NE(std::string::npos, shown.find("CONTAINS MEASURED")) << shown;
+  ASSERT_EQ("SPLD4\r\n", folder.contents("USERNAME.OUT"));
+  unlink(folder.at("USERNAME.OUT").c_str());
+
+  Outcome second = folder.run({});
+  EXPECT_EQ(2, second.status);
+  EXPECT_EQ(" ANOTHER RUN IS WRITING THE REPORTS OF SPLD4 IN THIS FOLDER",
+            lastLine(second.out));
+  EXPECT_EQ("l9static: .SPLD4.lock is locked by another run\n", second.err);
+  EXPECT_FALSE(folder.has("USERNAME.OUT"));
+  EXPECT_FALSE(folder.has("SPLD41.OUT"));
+
+  const std::string rest = "\n1\n2,2,2,2\n2,1,1,2\n0,0,0,0\n";
+  ASSERT_EQ(static_cast<ssize_t>(rest.size()),
+            write(in, rest.data(), rest.size()));
+  close(in);
+  Outcome firstOutcome;
+  RunFolder::drain(out, err, firstOutcome, first);
+  EXPECT_EQ(0, firstOutcome.status) << firstOutcome.out;
+  EXPECT_EQ("", firstOutcome.err);
+  EXPECT_TRUE(folder.has(".SPLD4.lock"));
+
+  Outcome third = folder.run({});
+  EXPECT_EQ(0, third.status);
+  EXPECT_EQ("", third.err);
+}
+
+}  // namespace
