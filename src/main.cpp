@@ -25,7 +25,8 @@ const char kUsage[] =
     "The program asks its questions on the terminal and works in the current\n"
     "directory. It reads the parameter file (NAME.PAR, default SPLD4.PAR) and\n"
     "the data file (default NAME.DAT), and writes the report files NAME1.OUT\n"
-    "to NAME9.OUT and USERNAME.OUT, overwriting earlier ones.\n"
+    "to NAME9.OUT and USERNAME.OUT, overwriting earlier ones. Meanwhile a\n"
+    "lock on the file .NAME.lock keeps a second run for NAME out.\n"
     "\n"
     "Answers may come from a pipe or a file: pauses then take no time, and a\n"
     "wait for a key uses up a blank line when there is one.\n"
@@ -41,7 +42,8 @@ const char kUsage[] =
     "                     report files\n"
     "\n"
     "Exit status: 0 finished, 1 stopped by a check of the input or the\n"
-    "analysis, 2 a file or the console input failed.\n";
+    "analysis, 2 a file, the console input or the console output failed, or\n"
+    "another run was writing the reports of the same name in the folder.\n";
 
 // Prints a text of the command line itself; exit status 2 when it could not
 // be written (a closed pipe aside: nobody reads it then).
