@@ -174,25 +174,46 @@ void PosixConsole::write(std::string_view text) {
   writeBytes(text);
 }
 
+// The console keeps its own buffer rather than stdio's: stdio drops what
+// it held when a signal interrupts its write, and the output must arrive
+// whole or be reported.
 void PosixConsole::writeBytes(std::string_view bytes) {
   if (closedOutputError_ != 0) noteOutputFailure(closedOutputError_);
-  if (outputFailed_ || bytes.empty()) return;
-  if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() ||
-      std::ferror(stdout))
-    noteOutputFailure(errno);
+  if (outputFailed_) return;
+  pending_.append(bytes);
+  if (pending_.size() >= kOutputBufferSize) flushOutput();
 }
 
 void PosixConsole::flushOutput() {
   if (closedOutputError_ != 0) noteOutputFailure(closedOutputError_);
-  if (outputFailed_) return;
-  if (std::fflush(stdout) != 0 || std::ferror(stdout)) noteOutputFailure(errno);
+  size_t done = 0;
+  while (!outputFailed_ && done < pending_.size()) {
+    ssize_t n = ::write(STDOUT_FILENO, pending_.data() + done,
+                        pending_.size() - done);
+    if (n > 0) {
+      done += static_cast<size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      // An output that another program made non-blocking: wait for room.
+      struct pollfd output {};
+      output.fd = STDOUT_FILENO;
+      output.events = POLLOUT;
+      poll(&output, 1, -1);
+    } else {
+      noteOutputFailure(n < 0 ? errno : EIO);
+      break;
+    }
+  }
+  pending_.clear();
 }
 
 void PosixConsole::noteOutputFailure(int error) {
   // A reader that went away ends the program with SIGPIPE; where that
-  // signal is ignored nobody reads the output, and nothing is lost.
+  // signal is ignored, nobody reads the output any more, which is no
+  // failure of the run.
   if (error == EPIPE) {
-    std::clearerr(stdout);
+    pending_.clear();
     return;
   }
   if (outputFailed_) return;

@@ -65,6 +65,8 @@ class PosixConsole : public Console {
   bool answerTooLong_ = false;
   bool outputFailed_ = false;
   int closedOutputError_ = 0;  // EBADF when standard output was closed
+  static constexpr size_t kOutputBufferSize = 4096;
+  std::string pending_;  // console output not yet written
   std::string buffer_;
   size_t scanned_ = 0;  // bytes at the start of buffer_ without a line feed
 };

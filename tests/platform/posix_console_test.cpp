@@ -7,7 +7,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/time.h>
+
 #include <fstream>
+#include <thread>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -216,6 +219,44 @@ TEST(PosixConsole, AClosedPipeIsNoFailure) {
   close(ends[1]);
   EXPECT_EQ("kept", child.report);
   EXPECT_EQ("", child.errors);
+}
+
+// Writes interrupted by a signal handler (one installed without
+// SA_RESTART) lose nothing and are no failure.
+TEST(PosixConsole, InterruptedWritesGoOn) {
+  int ends[2];
+  ASSERT_EQ(0, pipe(ends));
+  std::string received;
+  std::thread reader([&] {
+    char chunk[512];
+    for (ssize_t n; (n = read(ends[0], chunk, sizeof chunk)) > 0;) {
+      received.append(chunk, static_cast<size_t>(n));
+      usleep(200);
+    }
+  });
+  const std::string line = "a line of the report, written again and again\n";
+  ChildConsole child = withConsole("", "", [&](PosixConsole& console) {
+    dup2(ends[1], STDOUT_FILENO);
+    close(ends[1]);
+    close(ends[0]);
+    struct sigaction action {};
+    action.sa_handler = [](int) {};
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGALRM, &action, nullptr);
+    struct itimerval every {{0, 500}, {0, 500}};
+    setitimer(ITIMER_REAL, &every, nullptr);
+    for (int n = 0; n < 4000; ++n) console.write(line);
+    bool kept = console.finishOutput();
+    struct itimerval off {};
+    setitimer(ITIMER_REAL, &off, nullptr);
+    return std::string(kept ? "kept" : "lost");
+  });
+  close(ends[1]);
+  reader.join();
+  close(ends[0]);
+  EXPECT_EQ("kept", child.report);
+  EXPECT_EQ("", child.errors);
+  EXPECT_EQ(4000 * line.size(), received.size());
 }
 
 }  // namespace
