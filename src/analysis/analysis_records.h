@@ -12,6 +12,34 @@ using SnRatios = std::array<float, 10>;
 // the overall mean.
 using FactorLevels = std::array<int16_t, 5>;
 
+// The mean of the measured values of experiments 1 to 9 as Table 4.5 shows
+// them (index 0 unused).
+using RunMeans = std::array<float, 10>;
+
+// The S/N ratios and run means of the experiments summarised so far: 1 to
+// `computed` (9 once every ratio was formed).
+struct RunSummaries {
+  SnRatios SNTCVALUE{};
+  RunMeans EXPTMEAN{};
+  int16_t computed = 0;
+};
+
+// Level averages by factor slot 1 to 4 and level 1 to 3.
+using LevelAverages = std::array<std::array<float, 4>, 5>;
+
+// A response table: the real level averages of every factor before pooling,
+// the two levels of a dummy-level factor merged; DELTA the largest less the
+// smallest average of a factor; RANK 1 for the largest DELTA, equal DELTAs
+// sharing the smaller rank. Slots past the control factors stay 0.
+struct ResponseTable {
+  LevelAverages average{};
+  // The mean of every factor's level averages, level by level in factor
+  // order: for the S/N ratios the same value as OVMEAN.
+  float overall = 0;
+  std::array<float, 5> DELTA{};
+  std::array<int16_t, 5> RANK{};
+};
+
 // Factor slots 1 to 4 are L9 columns 1 to 4; levels 1 to 3. Level 0 of
 // MEANFACT holds OVMEAN once the analysis of variance has run, so level 0
 // stands for a factor without effect in every later use.

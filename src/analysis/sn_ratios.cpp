@@ -213,16 +213,27 @@ void writeTable45Header(const ExperimentPlan& plan, const MeasuredData& data,
 
 SnRatios computeSnRatios(const MeasuredData& data, SnType snType,
                          ConsoleChannel& screen, ReportFiles& reports) {
-  SnRatios SNTCVALUE{};
+  RunSummaries summaries;
+  computeSnRatios(data, snType, screen, reports, summaries);
+  return summaries.SNTCVALUE;
+}
+
+void computeSnRatios(const MeasuredData& data, SnType snType,
+                     ConsoleChannel& screen, ReportFiles& reports,
+                     RunSummaries& summaries) {
+  summaries = RunSummaries{};
+  SnRatios& SNTCVALUE = summaries.SNTCVALUE;
   ReportChannel& file5 = reports.file(5);
   for (int i = 1; i <= 9; ++i) {
     const ExperimentSummary summary = summariseExperiment(data, snType, i);
     if (summary.fault != SnFault::kNone)
       stopRun(undefinedRatioLines(i, summary.fault));
     SNTCVALUE[i] = summary.SNTCVALUE;
+    summaries.EXPTMEAN[i] = shownMean(data, summary.EXPTMEAN);
+    summaries.computed = static_cast<int16_t>(i);
     writeRatioLine(screen, "", i, SNTCVALUE[i]);
     writeRatioLine(reports.file(7), " ", i, SNTCVALUE[i]);
-    writeTable45Row(file5, i, shownMean(data, summary.EXPTMEAN), SNTCVALUE[i]);
+    writeTable45Row(file5, i, summaries.EXPTMEAN[i], SNTCVALUE[i]);
   }
   file5.writeText(
       "    |                                                             |");
@@ -232,5 +243,4 @@ SnRatios computeSnRatios(const MeasuredData& data, SnType snType,
   file5.endLine();
   file5.writeText(" ");
   file5.endLine();
-  return SNTCVALUE;
 }

@@ -50,5 +50,10 @@ void writeTable45Header(const ExperimentPlan& plan, const MeasuredData& data,
 // run after the lines of the experiments before it.
 SnRatios computeSnRatios(const MeasuredData& data, SnType snType,
                          ConsoleChannel& screen, ReportFiles& reports);
+// The same, filling `summaries` as each experiment is summarised, so that a
+// stop leaves the ratios and means of the experiments before it there.
+void computeSnRatios(const MeasuredData& data, SnType snType,
+                     ConsoleChannel& screen, ReportFiles& reports,
+                     RunSummaries& summaries);
 
 #endif  // L9STATIC_ANALYSIS_SN_RATIOS_H_

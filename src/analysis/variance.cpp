@@ -16,6 +16,14 @@ constexpr int kExperiments = 9;
 constexpr float kExcellentBound = 0.1f;
 constexpr float kPoorBound = 0.25f;
 
+const std::string kFailureLead = " ANOVA ERROR IS very very high ";
+const std::string kFailureTail = "% INDICATING failure OF ADDITIVITY";
+const std::string kInteractingLine =
+    " SOME FACTORS ARE INTERACTING strongly  OR SOME IMPORTANT FACTOR IS not "
+    "included";
+const std::string kAbortedLine =
+    " program is going to be aborted as error is TOO HIGH";
+
 const char kTable46Rule[] =
     "|----------------------------------------------------------------------"
     "------|";
@@ -48,15 +56,8 @@ void writeFrame(ConsoleChannel& screen) {
   screen.endLine();
 }
 
-// The ratio in percent cut after one decimal, in single precision; a huge
-// ratio gives a huge percentage in the plain form, never a wrapped integer.
-float verdictPercent(float ERRRATIO) {
-  const float thousandfold = ERRRATIO * 1000.0f;
-  return std::floor(thousandfold) / 10.0f;
-}
-
-void writeVerdict(ConsoleChannel& screen, const char* lead, float percent,
-                  const char* tail) {
+void writeVerdict(ConsoleChannel& screen, const std::string& lead,
+                  float percent, const std::string& tail) {
   screen.writeText(lead);
   screen.writeNumber(percent);
   screen.writeText(tail);
@@ -64,6 +65,19 @@ void writeVerdict(ConsoleChannel& screen, const char* lead, float percent,
 }
 
 }  // namespace
+
+// A huge ratio gives a huge percentage in the plain form, never a wrapped
+// integer.
+float verdictPercent(float ERRRATIO) {
+  const float thousandfold = ERRRATIO * 1000.0f;
+  return std::floor(thousandfold) / 10.0f;
+}
+
+Additivity additivityOf(float ERRRATIO) {
+  if (ERRRATIO <= kExcellentBound) return Additivity::kExcellent;
+  if (ERRRATIO <= kPoorBound) return Additivity::kPoor;
+  return Additivity::kFailure;
+}
 
 void writeTable46Header(const MeasuredData& data, ReportChannel& file6) {
   file6.writeLine(" ");
@@ -89,6 +103,14 @@ AnovaResult analyseVariance(const ExperimentPlan& plan,
                             const SnRatios& SNTCVALUE, FactorEffects& effects,
                             ConsoleChannel& screen, ReportFiles& reports) {
   AnovaResult anova;
+  analyseVariance(plan, SNTCVALUE, effects, screen, reports, anova);
+  return anova;
+}
+
+void analyseVariance(const ExperimentPlan& plan, const SnRatios& SNTCVALUE,
+                     FactorEffects& effects, ConsoleChannel& screen,
+                     ReportFiles& reports, AnovaResult& anova) {
+  anova = AnovaResult{};
   auto& M = effects.MEANFACT;
   const int n = plan.controlFactorCount;
   auto L = [&](int f) { return static_cast<int>(plan.factors[f].levelCount); };
@@ -211,23 +233,23 @@ AnovaResult analyseVariance(const ExperimentPlan& plan,
 
   // The additivity verdict, on the console only.
   writeFrame(screen);
-  if (anova.ERRRATIO <= kExcellentBound) {
+  const Additivity verdict = additivityOf(anova.ERRRATIO);
+  if (verdict == Additivity::kExcellent) {
     writeVerdict(screen, " ANOVA ERROR IS very low ", percent,
                  "% INDICATING excellent ADDITIVITY");
-  } else if (anova.ERRRATIO <= kPoorBound) {
+  } else if (verdict == Additivity::kPoor) {
     writeVerdict(screen, " ANOVA ERROR IS rather high ", percent,
                  "% INDICATING poor ADDITIVITY");
   } else {
-    writeVerdict(screen, " ANOVA ERROR IS very very high ", percent,
-                 "% INDICATING failure OF ADDITIVITY");
-    screen.writeLine(
-        " SOME FACTORS ARE INTERACTING strongly  OR SOME IMPORTANT "
-        "FACTOR IS not included");
+    writeVerdict(screen, kFailureLead, percent, kFailureTail);
+    screen.writeLine(kInteractingLine);
     writeFrame(screen);
-    screen.writeLine(" program is going to be aborted as error is TOO HIGH");
+    screen.writeLine(kAbortedLine);
     screen.writeLine(" TYPE <CR> OR <ENTER> ");
     screen.waitForKey();
-    stopRun({});
+    stopRunAfterShowing(
+        {kFailureLead + printedNumberText(percent) + kFailureTail,
+         kInteractingLine, kAbortedLine});
   }
   writeFrame(screen);
   screen.writeLine(" TYPE <SPACEBAR> TO PROCEED");
@@ -243,7 +265,6 @@ AnovaResult analyseVariance(const ExperimentPlan& plan,
                    " IS UNDEFINED:",
                " SUMSQ x 100 / TOTSUMSQ DOES NOT FIT A PERCENTAGE"});
   }
-  return anova;
 }
 
 void writeTable46Body(const ExperimentPlan& plan, const FactorEffects& effects,

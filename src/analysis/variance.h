@@ -20,6 +20,20 @@ void writeTable46Header(const MeasuredData& data, ReportChannel& file6);
 AnovaResult analyseVariance(const ExperimentPlan& plan,
                             const SnRatios& SNTCVALUE, FactorEffects& effects,
                             ConsoleChannel& screen, ReportFiles& reports);
+// The same, filling `anova` as it goes, so that a stop leaves what was
+// computed before it there.
+void analyseVariance(const ExperimentPlan& plan, const SnRatios& SNTCVALUE,
+                     FactorEffects& effects, ConsoleChannel& screen,
+                     ReportFiles& reports, AnovaResult& anova);
+
+// The additivity verdict on the error ratio MEANSQERR / TOTFACTSQ: up to 0.1
+// excellent, up to 0.25 poor, above it a failure that ends the run.
+enum class Additivity { kExcellent, kPoor, kFailure };
+Additivity additivityOf(float ERRRATIO);
+
+// The error ratio in percent as the verdict shows it: cut after one decimal
+// in single precision.
+float verdictPercent(float ERRRATIO);
 
 // The factor rows and closing lines of Table 4.6, after pooling.
 void writeTable46Body(const ExperimentPlan& plan, const FactorEffects& effects,

@@ -254,5 +254,10 @@ void checkDataConsistency(SnType snType, const MeasuredData& data,
   }
   screen.endLine();
   screen.waitForKey();
-  stopRun({});
+  std::string range = " YMAX = " + printedNumberText(YMAX) + " , YMIN = " +
+                      printedNumberText(YMIN);
+  if (ruleB) range += "  AND  YIDEAL = " + printedNumberText(YIDEAL);
+  stopRunAfterShowing({"  WARNING -- DATA INCONSISTENT -- ABORTING ",
+                       "  PROBABLY YOU HAVE GIVEN THE WRONG CHOICE OF S/N",
+                       range});
 }

@@ -17,11 +17,18 @@ struct RunStopped {
   int status = kExitStopped;
   std::vector<std::string> lines;
   std::string detail;
+  // Lines the console showed before the wait that led to the stop; not
+  // shown again, kept for the results files.
+  std::vector<std::string> shownLines;
 };
 
 // The program's own stop: prints each text on a console line of its own and
 // ends the run at once.
 [[noreturn]] void stopRun(std::vector<std::string> lines);
+
+// The same stop when its lines are already on the console, shown before a
+// wait for a key.
+[[noreturn]] void stopRunAfterShowing(std::vector<std::string> shownLines);
 
 // A file or input failure: the console line (for example "File not found"),
 // and one line on the error stream naming the file and the reason.

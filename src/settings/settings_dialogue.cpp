@@ -58,7 +58,8 @@ void runSettingsDialogue(const ExperimentPlan& plan, SnType snType,
                          const MeasuredData& data, const FactorEffects& effects,
                          const AnovaResult& anova, ConsoleChannel& screen,
                          ReportChannel& file7, const Clock& clock,
-                         Random& random, RunAnswers& answers) {
+                         Random& random, RunAnswers& answers,
+                         const SettingsPassDone& passDone) {
   // Any other count leaves no level to ask for: the first pass then finds
   // all zeros and the dialogue ends.
   const int n = plan.controlFactorCount == 4   ? 4
@@ -82,6 +83,7 @@ void runSettingsDialogue(const ExperimentPlan& plan, SnType snType,
   const SettingLevels nominal = *nominalAnswer;
   const std::string nominalText = levelText(plan, n, nominal);
   const float snNominal = predictedSnRatio(effects, anova.OVMEAN, n, nominal);
+  if (passDone) passDone(SettingsPassResult{0, nominal, snNominal, {}});
 
   for (int passNumber = 1;; ++passNumber) {
     if (passNumber == 1) {
@@ -118,6 +120,10 @@ void runSettingsDialogue(const ExperimentPlan& plan, SnType snType,
     prediction.QCUNITS = data.QCUNITS;
     prediction.PREDERRRATIO = anova.PREDERRRATIO;
     prediction.PREDERR = anova.PREDERR;
-    predictForSettings(prediction, screen, file7, clock, random);
+    const SettingsOutcome outcome =
+        predictForSettings(prediction, screen, file7, clock, random);
+    if (passDone)
+      passDone(SettingsPassResult{static_cast<int16_t>(passNumber), setting,
+                            prediction.snSettings, outcome});
   }
 }

@@ -2,6 +2,7 @@
 #define L9STATIC_SETTINGS_SETTINGS_DIALOGUE_H_
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "data/measured_data.h"
 #include "run/run_options.h"
 #include "plan/experiment_plan.h"
+#include "settings/settings_report.h"
 
 class Clock;
 class ConsoleChannel;
@@ -20,6 +22,18 @@ class RunAnswers;
 // Typed levels; a fourth slot without a factor stays 0.
 using SettingLevels = FactorLevels;
 
+// One settings pass: pass 0 the nominal settings (no report of its own),
+// pass 1 the optimum pass, 2 and up the new settings.
+struct SettingsPassResult {
+  int16_t number = 0;
+  SettingLevels levels{};
+  float snRatio = 0;  // the additive model's S/N ratio in dB
+  SettingsOutcome outcome;
+};
+
+// Called after each pass is complete: its report written.
+using SettingsPassDone = std::function<void(const SettingsPassResult&)>;
+
 // Nominal, optimum and new settings with their prediction reports on the
 // screen and in report file 7. Each pass shows its prompt and takes its
 // levels from `answers`; returns when they end the passes (the dialogue's
@@ -28,7 +42,8 @@ void runSettingsDialogue(const ExperimentPlan& plan, SnType snType,
                          const MeasuredData& data, const FactorEffects& effects,
                          const AnovaResult& anova, ConsoleChannel& screen,
                          ReportChannel& file7, const Clock& clock,
-                         Random& random, RunAnswers& answers);
+                         Random& random, RunAnswers& answers,
+                         const SettingsPassDone& passDone = nullptr);
 
 // The refusal of typed levels outside 0 to 3, which no factor-level average
 // stands behind; nothing when every level is one of them.

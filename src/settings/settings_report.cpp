@@ -50,8 +50,8 @@ struct Channels {
   Random& random;
 };
 
-void readings(const Channels& out, const SettingsPrediction& p, float ideal,
-              float sign, const std::string& units) {
+std::vector<float> readings(const Channels& out, const SettingsPrediction& p,
+                            float ideal, float sign, const std::string& units) {
   VerificationInputs inputs;
   inputs.snType = p.snType;
   inputs.s = p.snSettings;
@@ -59,12 +59,13 @@ void readings(const Channels& out, const SettingsPrediction& p, float ideal,
   inputs.ideal = ideal;
   inputs.sign = sign;
   inputs.units = units;
-  verificationReadings(inputs, out.screen, out.file7, out.clock, out.random);
+  return verificationReadings(inputs, out.screen, out.file7, out.clock,
+                              out.random);
 }
 
 // Smaller-the-better: the S/N ratio stands for a root-mean-square deviation
 // from the ideal value, which the measured values lay below or above.
-void smallerTheBetter(const Channels& out, const SettingsPrediction& p) {
+SettingsOutcome smallerTheBetter(const Channels& out, const SettingsPrediction& p) {
   const std::string& Q = p.QCNAME;
   const std::string& U = p.QCUNITS;
   const float ideal = p.YIDEAL;
@@ -105,7 +106,8 @@ void smallerTheBetter(const Channels& out, const SettingsPrediction& p) {
   rangeLine(out.file7, range, low, high);
   out.file7.endLine();
 
-  readings(out, p, ideal, below ? -1.0f : 1.0f, "");
+  SettingsOutcome outcome{true, an, ao, low, high, improvement, mean, {}};
+  outcome.readings = readings(out, p, ideal, below ? -1.0f : 1.0f, "");
 
   line(out.screen, {text(label), m8(improvement), text(U)});
   out.screen.endLine();
@@ -113,11 +115,12 @@ void smallerTheBetter(const Channels& out, const SettingsPrediction& p) {
   line(out.file7, {text(label), m8(improvement), text(" "), text(U)});
   out.file7.endLine();
   line(out.file7, {text(" MEAN "), text(Q), text(" ="), m8(mean), text(U)});
+  return outcome;
 }
 
 // Larger-the-better: the S/N ratio stands for a value of the quality
 // characteristic itself.
-void largerTheBetter(const Channels& out, const SettingsPrediction& p) {
+SettingsOutcome largerTheBetter(const Channels& out, const SettingsPrediction& p) {
   const std::string& Q = p.QCNAME;
   const std::string& U = p.QCUNITS;
   const float k = p.PREDERRRATIO;
@@ -138,7 +141,8 @@ void largerTheBetter(const Channels& out, const SettingsPrediction& p) {
                    text(" ) "), text(" "), text(U)});
   out.file7.endLine();
 
-  readings(out, p, 0, 1, "");
+  SettingsOutcome outcome{true, vn, vo, vo / k, k * vo, vo - vn, mean, {}};
+  outcome.readings = readings(out, p, 0, 1, "");
 
   line(out.screen, {text(label), m8(vo - vn), text(U)});
   out.screen.endLine();
@@ -147,11 +151,12 @@ void largerTheBetter(const Channels& out, const SettingsPrediction& p) {
   out.file7.endLine();
   line(out.file7,
        {text(" MEAN "), text(Q), text(" ="), m8(mean), text(" "), text(U)});
+  return outcome;
 }
 
 // Nominal-the-best: the S/N ratio stands for a fractional variation, the
 // standard deviation over the mean.
-void nominalTheBest(const Channels& out, const SettingsPrediction& p) {
+SettingsOutcome nominalTheBest(const Channels& out, const SettingsPrediction& p) {
   const std::string& Q = p.QCNAME;
   const std::string& R = p.ratioLabel;
   const float k = p.PREDERRRATIO;
@@ -177,7 +182,8 @@ void nominalTheBest(const Channels& out, const SettingsPrediction& p) {
   rangeLine(out.file7, range, fo / k, k * fo);
   out.file7.endLine();
 
-  readings(out, p, p.YIDEALFILE, -1, p.QCUNITS);
+  SettingsOutcome outcome{true, fn, fo, fo / k, k * fo, fn / fo, mean, {}};
+  outcome.readings = readings(out, p, p.YIDEALFILE, -1, p.QCUNITS);
 
   // The nominal variation over the judged one: how many times smaller the
   // spread becomes.
@@ -189,10 +195,11 @@ void nominalTheBest(const Channels& out, const SettingsPrediction& p) {
   line(out.file7, {text(" ")});
   line(out.file7, {text(" "), text(meanText), text(Q), text(" ="), mr(mean),
                    text(" "), text(R)});
+  return outcome;
 }
 
 // Mean (for the adjustment factor): the S/N ratio stands for the mean.
-void meanValue(const Channels& out, const SettingsPrediction& p) {
+SettingsOutcome meanValue(const Channels& out, const SettingsPrediction& p) {
   const std::string& Q = p.QCNAME;
   const std::string& U = p.QCUNITS;
   const float k = p.PREDERRRATIO;
@@ -213,7 +220,8 @@ void meanValue(const Channels& out, const SettingsPrediction& p) {
   rangeLine(out.file7, range, vo / k, k * vo);
   line(out.file7, {text(" ")});
 
-  readings(out, p, 0, 1, "");
+  SettingsOutcome outcome{true, vn, vo, vo / k, k * vo, vo - vn, mean, {}};
+  outcome.readings = readings(out, p, 0, 1, "");
 
   out.screen.endLine();
   line(out.screen, {text(label), f8(vo - vn), text(" "), text(U)});
@@ -223,30 +231,27 @@ void meanValue(const Channels& out, const SettingsPrediction& p) {
   line(out.file7, {text(" ")});
   line(out.file7, {text(" "), text(" MEAN "), text(Q), text(" ="), f8(mean),
                    text(" "), text(U)});
+  return outcome;
 }
 
 }  // namespace
 
-void predictForSettings(const SettingsPrediction& prediction,
-                        ReportChannel& screen, ReportChannel& file7,
-                        const Clock& clock, Random& random) {
+SettingsOutcome predictForSettings(const SettingsPrediction& prediction,
+                                   ReportChannel& screen, ReportChannel& file7,
+                                   const Clock& clock, Random& random) {
   const Channels out{screen, file7, clock, random};
   switch (prediction.snType) {
     case 1:
-      smallerTheBetter(out, prediction);
-      break;
+      return smallerTheBetter(out, prediction);
     case 2:
-      largerTheBetter(out, prediction);
-      break;
+      return largerTheBetter(out, prediction);
     case 3:
-      nominalTheBest(out, prediction);
-      break;
+      return nominalTheBest(out, prediction);
     case 4:
-      meanValue(out, prediction);
-      break;
+      return meanValue(out, prediction);
     default:
       // The fifth type has no conversion back to the quality
       // characteristic; its pass shows the settings block only.
-      break;
+      return SettingsOutcome{};
   }
 }

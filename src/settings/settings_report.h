@@ -2,6 +2,7 @@
 #define L9STATIC_SETTINGS_SETTINGS_REPORT_H_
 
 #include <string>
+#include <vector>
 
 #include "run/run_options.h"
 
@@ -29,13 +30,27 @@ struct SettingsPrediction {
   float PREDERR = 0;
 };
 
+// The values a pass's report shows, in the units of the quality
+// characteristic (nominal-the-best: its fractional variation, the
+// improvement then the nominal variation over the judged one).
+struct SettingsOutcome {
+  bool reported = false;  // false for S/N type 5, which has no report
+  float nominalValue = 0;
+  float settingsValue = 0;
+  float rangeLow = 0;
+  float rangeHigh = 0;
+  float improvement = 0;
+  float overallMeanValue = 0;  // the value OVMEAN stands for
+  std::vector<float> readings;
+};
+
 // The prediction report of one pass on the screen and in report file 7: the
 // value of the quality characteristic that each predicted S/N ratio stands
 // for, the range the prediction error allows, the verification readings,
 // the improvement and the value of the overall mean. The two channels get
 // different lines (masks, leading blanks, lines of their own). S/N type 5
-// has no report.
-void predictForSettings(const SettingsPrediction& prediction,
+// has no report. Returns the values shown.
+SettingsOutcome predictForSettings(const SettingsPrediction& prediction,
                         ReportChannel& screen, ReportChannel& file7,
                         const Clock& clock, Random& random);
 

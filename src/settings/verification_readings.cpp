@@ -62,10 +62,12 @@ float verificationReading(const VerificationInputs& inputs, float r) {
   }
 }
 
-void verificationReadings(const VerificationInputs& inputs,
-                          ReportChannel& screen, ReportChannel& file7,
-                          const Clock& clock, Random& random) {
-  if (inputs.snType < 1 || inputs.snType > 4) return;
+std::vector<float> verificationReadings(const VerificationInputs& inputs,
+                                        ReportChannel& screen,
+                                        ReportChannel& file7,
+                                        const Clock& clock, Random& random) {
+  std::vector<float> values;
+  if (inputs.snType < 1 || inputs.snType > 4) return values;
   // Re-seeded on every call, so two passes in the same second agree.
   random.seed(secondsSeed(clock.timeText()));
 
@@ -78,9 +80,9 @@ void verificationReadings(const VerificationInputs& inputs,
   for (int i = 1; i <= inputs.count; ++i) {
     const float u = random.next();
     const float r = (u - 0.5f) / 0.5f;
+    values.push_back(verificationReading(inputs, r));
     // Eight readings of ten characters fill an 80-column line exactly.
-    const std::string text =
-        formatValue8(verificationReading(inputs, r)) + "  ";
+    const std::string text = formatValue8(values.back()) + "  ";
     screen.writeText(text);
     file7.writeText(text);
   }
@@ -88,4 +90,5 @@ void verificationReadings(const VerificationInputs& inputs,
   screen.writeLine(kReadingsFrame);
   file7.endLine();
   file7.writeLine(kReadingsFrame);
+  return values;
 }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "run/run_options.h"
 
@@ -31,8 +32,8 @@ extern const char kReadingsFrame[];
 // the screen and to report file 7, line for line: the frame, the heading, an
 // empty line, the readings (formatValue8 and two blanks each, all on one
 // line) and the frame again. S/N types other than 1 to 4 have no readings
-// and write nothing.
-void verificationReadings(const VerificationInputs& inputs,
+// and write nothing. Returns the readings as computed.
+std::vector<float> verificationReadings(const VerificationInputs& inputs,
                           ReportChannel& screen, ReportChannel& file7,
                           const Clock& clock, Random& random);
 

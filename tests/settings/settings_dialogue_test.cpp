@@ -280,3 +280,38 @@ TEST_F(SettingsDialogueTest, NoNominalSettingsEndsAtOnce) {
 }
 
 }  // namespace
+
+// Each pass is handed on with the values its report shows: the nominal
+// settings first, then the optimum pass and a new pass (mean type: the
+// value is 10^(S/N / 20), the range divides and multiplies it by
+// PREDERRRATIO, the readings take S/N + PREDERR x 0.5 for the draw 0.75).
+TEST_F(SettingsDialogueTest, PassesHandedOnInOrder) {
+  for (const char* line : {"2,2,2,2", "1,1,1,1", "3,0,0,0", "0,0,0,0"})
+    console.addAnswer(line);
+  std::vector<SettingsPassResult> passes;
+  RunOptions options;
+  DialogueAnswers dialogue(screen, options);
+  runSettingsDialogue(planWith(4), 4, data, effects(), anova, screen, file7,
+                      clock, random, dialogue,
+                      [&](const SettingsPassResult& pass) { passes.push_back(pass); });
+  ASSERT_EQ(3u, passes.size());
+  EXPECT_EQ(0, passes[0].number);
+  EXPECT_EQ((SettingLevels{0, 2, 2, 2, 2}), passes[0].levels);
+  EXPECT_FLOAT_EQ(-12, passes[0].snRatio);
+  EXPECT_FALSE(passes[0].outcome.reported);
+  EXPECT_EQ(1, passes[1].number);
+  EXPECT_FLOAT_EQ(52, passes[1].snRatio);
+  const SettingsOutcome& optimum = passes[1].outcome;
+  EXPECT_TRUE(optimum.reported);
+  EXPECT_NEAR(0.2511886f, optimum.nominalValue, 1e-6);
+  EXPECT_NEAR(398.1072f, optimum.settingsValue, 1e-3);
+  EXPECT_NEAR(199.0536f, optimum.rangeLow, 1e-3);
+  EXPECT_NEAR(796.2143f, optimum.rangeHigh, 1e-3);
+  EXPECT_NEAR(398.1072f - 0.2511886f, optimum.improvement, 1e-3);
+  EXPECT_NEAR(10, optimum.overallMeanValue, 1e-5);
+  ASSERT_EQ(8u, optimum.readings.size());
+  EXPECT_NEAR(3981.072f, optimum.readings[0], 1e-2);
+  EXPECT_EQ(2, passes[2].number);
+  EXPECT_EQ((SettingLevels{0, 3, 0, 0, 0}), passes[2].levels);
+  EXPECT_FLOAT_EQ(30, passes[2].snRatio);
+}

@@ -1,0 +1,35 @@
+#ifndef L9STATIC_RESULTS_PLOT_SVG_H_
+#define L9STATIC_RESULTS_PLOT_SVG_H_
+
+#include <array>
+#include <string>
+#include <vector>
+
+// One factor's panel of a main-effects plot.
+struct EffectPanel {
+  std::string title;                    // "A  MOULD TEMP"
+  std::vector<std::string> levelNames;  // one per level, in order
+  std::vector<float> averages;          // one per level
+  bool pooled = false;
+};
+
+// What a main-effects plot shows: the panels on one common y axis.
+struct EffectPlot {
+  std::string id;        // the svg element's id
+  std::string caption;   // its accessible title
+  std::string axisUnit;  // "dB", or the characteristic's units
+  float overall = 0;     // drawn as a dashed line in every panel
+  std::vector<EffectPanel> panels;
+};
+
+// Ticks for a y axis over [low, high]: a step of 1, 2 or 5 times a power
+// of ten, about five of them, covering the range.
+std::vector<float> axisTicks(float low, float high);
+
+// The plot as an inline <svg> element in the SVG namespace: a labelled
+// y axis with ticks, one panel per factor with the level averages joined by
+// one polyline, the overall average dashed, pooled factors drawn grey with
+// "(pooled)" in their title. Every text is escaped.
+std::string effectPlotSvg(const EffectPlot& plot);
+
+#endif  // L9STATIC_RESULTS_PLOT_SVG_H_

@@ -1,0 +1,50 @@
+#include "results/results_files.h"
+
+#include <memory>
+
+#include "platform/file_system.h"
+#include "results/results_html.h"
+#include "results/results_json.h"
+
+namespace {
+
+std::string writeWhole(FileSystem& files, const std::string& name,
+                       const std::string& text) {
+  std::string reason;
+  std::unique_ptr<OutputFile> file = files.create(name, reason);
+  if (!file) return reason;
+  if (!file->write(text) || !file->close()) return "write failed";
+  return "";
+}
+
+}  // namespace
+
+std::string resultsJsonName(const std::string& baseName) {
+  return baseName + ".JSON";
+}
+
+std::string resultsHtmlName(const std::string& baseName) {
+  return baseName + ".HTML";
+}
+
+std::string resultsNamesLine(const std::string& baseName) {
+  return "l9static: results saved as " + resultsJsonName(baseName) + " and " +
+         resultsHtmlName(baseName);
+}
+
+std::vector<std::string> writeResultsFiles(const RunResults& results,
+                                           FileSystem& files) {
+  std::vector<std::string> failures;
+  const std::string& base = results.options.baseName;
+  const std::pair<std::string, std::string> outputs[] = {
+      {resultsJsonName(base), resultsJsonText(results)},
+      {resultsHtmlName(base), resultsHtmlText(results)},
+  };
+  for (const auto& [name, text] : outputs) {
+    const std::string reason = writeWhole(files, name, text);
+    if (!reason.empty())
+      failures.push_back("l9static: the results file " + name +
+                         " was not saved: " + reason);
+  }
+  return failures;
+}

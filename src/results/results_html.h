@@ -1,0 +1,19 @@
+#ifndef L9STATIC_RESULTS_RESULTS_HTML_H_
+#define L9STATIC_RESULTS_RESULTS_HTML_H_
+
+#include <string>
+
+#include "results/run_results.h"
+
+// The results as one self-contained page: polyglot XHTML5 (well-formed XML
+// in the XHTML namespace, served as HTML as well), one embedded stylesheet
+// with its print rules, the main-effects plots as inline SVG; no script and
+// nothing fetched from elsewhere. A run that stopped says why at the top
+// and marks the sections it did not reach.
+std::string resultsHtmlText(const RunResults& results);
+
+// x with `decimals` fixed decimals, halves away from zero; from 1E+15 on
+// the plain form with its exponent; "-" for a value that is not finite.
+std::string fixedText(float x, int decimals);
+
+#endif  // L9STATIC_RESULTS_RESULTS_HTML_H_

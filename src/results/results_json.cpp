@@ -1,0 +1,298 @@
+#include "results/results_json.h"
+
+#include <cmath>
+#include <cstdint>
+#include <nlohmann/json.hpp>
+
+#include "analysis/variance.h"
+#include "plan/orthogonal_arrays.h"
+#include "results/results_text.h"
+
+namespace {
+
+// Floats stay floats: the default double type would write 0.1f as
+// 0.10000000149011612.
+using Json = nlohmann::basic_json<nlohmann::ordered_map, std::vector,
+                                  std::string, bool, std::int64_t,
+                                  std::uint64_t, float>;
+
+Json number(float x) {
+  if (!std::isfinite(x)) return nullptr;
+  return x;
+}
+
+Json text(const std::string& raw) { return trimmedText(raw); }
+
+const char* additivityName(Additivity verdict) {
+  switch (verdict) {
+    case Additivity::kExcellent: return "excellent";
+    case Additivity::kPoor: return "poor";
+    case Additivity::kFailure: return "failure";
+  }
+  return "failure";
+}
+
+Json experimentPart(const RunResults& r) {
+  const ExperimentPlan& plan = r.plan;
+  Json factors = Json::array();
+  for (int f = 1; f <= plan.controlFactorCount; ++f) {
+    const ControlFactor& factor = plan.factors[f];
+    Json levels = Json::array();
+    for (int l = 1; l <= factor.levelCount; ++l)
+      levels.push_back(text(factor.levelNames[l]));
+    Json dummy = nullptr;
+    if (factor.hasDummyLevel)
+      dummy = Json::array({factor.dummyLevels[0], factor.dummyLevels[1]});
+    Json pooled = nullptr;
+    if (reachedStage(r, RunStage::kMainEffects)) pooled = r.anova.POOLED[f];
+    factors.push_back(Json{{"letter", factor.letter},
+                           {"name", text(factor.name)},
+                           {"levels", levels},
+                           {"dummyLevels", dummy},
+                           {"pooled", pooled}});
+  }
+
+  Json noiseFactors = Json::array();
+  for (int k = 1; k <= plan.noiseFactorCount; ++k) {
+    const NoiseFactor& noise = plan.noiseFactors[k];
+    Json levels = Json::array();
+    for (int l = 1; l <= noise.levelCount; ++l)
+      levels.push_back(text(plan.noiseLevelNames[noise.column][l]));
+    noiseFactors.push_back(Json{{"name", text(noise.name)},
+                                {"column", noise.column},
+                                {"levels", levels}});
+  }
+
+  // Every experiment runs the same conditions; only the test points'
+  // numbers differ.
+  Json conditions = Json::array();
+  int number = 0;
+  for (const NoiseCondition& condition : listNoiseConditions(plan, 1)) {
+    Json levels = Json::array();
+    for (int k = 1; k <= plan.noiseFactorCount; ++k)
+      levels.push_back(condition.levels[k]);
+    conditions.push_back(Json{{"number", ++number}, {"levels", levels}});
+  }
+
+  Json runs = Json::array();
+  for (int i = 1; i <= 9; ++i) {
+    Json levels = Json::array();
+    for (int f = 1; f <= plan.controlFactorCount; ++f) levels.push_back(L9[i][f]);
+    runs.push_back(Json{{"run", i}, {"levels", levels}});
+  }
+
+  return Json{{"title", text(plan.experimentTitle)},
+              {"factors", factors},
+              {"noiseFactors", noiseFactors},
+              {"noisePlan", noisePlanName(plan.noisePlan)},
+              {"noiseConditions", conditions},
+              {"runs", runs}};
+}
+
+Json dataPart(const RunResults& r) {
+  if (!reachedStage(r, RunStage::kSnTypeChosen)) return nullptr;
+  const MeasuredData& data = r.data;
+  const bool measured = reachedStage(r, RunStage::kMeasured);
+  Json observations = nullptr;
+  if (measured) {
+    observations = Json::array();
+    for (int i = 1; i <= 9; ++i) {
+      Json row = Json::array();
+      for (int j = 1; j <= data.NOBS; ++j) row.push_back(number(data.measured[i][j]));
+      observations.push_back(row);
+    }
+  }
+  Json means = Json::array();
+  Json ratios = Json::array();
+  for (int i = 1; i <= 9; ++i) {
+    const bool formed = reachedStage(r, RunStage::kSummarised) &&
+                        i <= r.summaries.computed;
+    means.push_back(formed ? number(r.summaries.EXPTMEAN[i]) : Json(nullptr));
+    ratios.push_back(formed ? number(r.summaries.SNTCVALUE[i]) : Json(nullptr));
+  }
+  const SnType type = r.options.snType;
+  const std::string typeName =
+      type >= 1 && type <= 5 ? trimmedText(kSnTypeNames[type]) : "";
+  return Json{{"characteristic", text(data.QCNAME)},
+              {"units", text(data.QCUNITS)},
+              {"observationsPerRun", measured ? Json(data.NOBS) : Json(nullptr)},
+              {"idealValue", measured ? number(data.YIDEALFILE) : Json(nullptr)},
+              {"observations", observations},
+              {"runMeans", means},
+              {"YMAX", measured ? number(data.YMAX) : Json(nullptr)},
+              {"YMIN", measured ? number(data.YMIN) : Json(nullptr)},
+              {"snType", Json{{"number", type}, {"name", typeName}}},
+              {"snRatios", ratios}};
+}
+
+Json responseTable(const RunResults& r, const ResponseTable& table) {
+  Json factors = Json::array();
+  for (int f = 1; f <= r.plan.controlFactorCount; ++f) {
+    Json levels = Json::array();
+    for (int l = 1; l <= r.plan.factors[f].levelCount; ++l)
+      levels.push_back(number(table.average[f][l]));
+    Json pooled = nullptr;
+    if (reachedStage(r, RunStage::kMainEffects)) pooled = r.anova.POOLED[f];
+    factors.push_back(Json{{"letter", r.plan.factors[f].letter},
+                           {"levels", levels},
+                           {"delta", number(table.DELTA[f])},
+                           {"rank", table.RANK[f]},
+                           {"pooled", pooled}});
+  }
+  return factors;
+}
+
+Json responsePart(const RunResults& r) {
+  if (!reachedStage(r, RunStage::kAveraged)) return nullptr;
+  return Json{{"snRatio", responseTable(r, r.snResponses)},
+              {"means", responseTable(r, r.meanResponses)}};
+}
+
+Json variancePart(const RunResults& r) {
+  if (!reachedStage(r, RunStage::kVariance)) return nullptr;
+  const AnovaResult& a = r.anova;
+  const bool effectsDone = reachedStage(r, RunStage::kMainEffects);
+  const bool pooledDone = reachedStage(r, RunStage::kPooled);
+  Json factors = Json::array();
+  for (int f = 1; f <= r.plan.controlFactorCount; ++f) {
+    Json F = nullptr;
+    if (pooledDone && a.DOFERR > 0) F = a.FRATIO[f];
+    factors.push_back(
+        Json{{"letter", r.plan.factors[f].letter},
+             {"degreesOfFreedom", number(r.effects.DOF[f])},
+             {"sumOfSquares", number(a.SUMSQ[f])},
+             {"meanSquare", number(a.MEANSQ[f])},
+             {"mainEffectPercent", effectsDone ? Json(a.PCTEFFECT[f]) : Json(nullptr)},
+             {"F", F},
+             {"pooled", effectsDone ? Json(a.POOLED[f]) : Json(nullptr)}});
+  }
+  // The error before pooling, as the verdict judged it.
+  const int16_t errorDof = static_cast<int16_t>(9 - a.DOFUSED);
+  const float errorSquares = std::fabs(a.ERRSQ);
+  const float errorMean =
+      errorDof > 0 ? errorSquares / static_cast<float>(errorDof) : errorSquares;
+  Json pooledError = nullptr;
+  if (pooledDone)
+    pooledError = Json{{"degreesOfFreedom", a.DOFERR},
+                       {"sumOfSquares", number(a.POOLERRSQ)},
+                       {"meanSquare", number(a.MEANSQERR)},
+                       {"poolingDone", a.POOLDONE}};
+  // The verdict stands once the error ratio has been formed.
+  Json verdict = nullptr;
+  const float percent = verdictPercent(a.ERRRATIO);
+  if (a.TOTFACTSQ != 0 && std::isfinite(a.TOTSUMSQ) &&
+      std::isfinite(a.TOTFACTSQ) && std::isfinite(percent))
+    verdict = Json{{"additivity", additivityName(additivityOf(a.ERRRATIO))},
+                   {"percent", number(percent)}};
+  return Json{{"overallMean", number(a.OVMEAN)},
+              {"factors", factors},
+              {"error", Json{{"degreesOfFreedom", errorDof},
+                             {"sumOfSquares", number(errorSquares)},
+                             {"meanSquare", number(errorMean)}}},
+              {"pooledError", pooledError},
+              {"TOTSUMSQ", number(a.TOTSUMSQ)},
+              {"TOTFACTSQ", number(a.TOTFACTSQ)},
+              {"errorRatio", verdict.is_null() ? Json(nullptr) : number(a.ERRRATIO)},
+              {"verdict", verdict}};
+}
+
+Json optimumPart(const RunResults& r) {
+  if (!reachedStage(r, RunStage::kOptimum)) return nullptr;
+  const AnovaResult& a = r.anova;
+  Json levels = Json::array();
+  for (int f = 1; f <= r.plan.controlFactorCount; ++f) levels.push_back(a.OPTLEVEL[f]);
+  return Json{{"levels", levels},
+              {"text", a.OPTLEVELTEXT},
+              {"snRatio", number(a.OPTSN)},
+              {"effectiveReplications", number(a.NEFF)},
+              {"predictionError", number(a.PREDERR)},
+              {"predictionErrorRatio", number(a.PREDERRRATIO)},
+              {"band", Json::array({number(a.OPTSN - a.PREDERR),
+                                    number(a.OPTSN + a.PREDERR)})}};
+}
+
+Json settingsPart(const RunResults& r) {
+  Json passes = Json::array();
+  for (const SettingsPassResult& pass : r.passes) {
+    Json levels = Json::array();
+    for (int f = 1; f <= r.plan.controlFactorCount; ++f) levels.push_back(pass.levels[f]);
+    const char* kind = pass.number == 0 ? "nominal"
+                       : pass.number == 1 ? "optimum"
+                                          : "new";
+    Json entry{{"pass", pass.number},
+               {"kind", kind},
+               {"levels", levels},
+               {"snRatio", number(pass.snRatio)}};
+    const SettingsOutcome& o = pass.outcome;
+    if (pass.number == 0 || !o.reported) {
+      entry["prediction"] = nullptr;
+    } else {
+      Json readings = Json::array();
+      for (float y : o.readings) readings.push_back(number(y));
+      entry["prediction"] = Json{{"nominalValue", number(o.nominalValue)},
+                                 {"value", number(o.settingsValue)},
+                                 {"range", Json::array({number(o.rangeLow),
+                                                        number(o.rangeHigh)})},
+                                 {"improvement", number(o.improvement)},
+                                 {"overallMeanValue", number(o.overallMeanValue)},
+                                 {"verificationReadings", readings}};
+    }
+    passes.push_back(entry);
+  }
+  return passes;
+}
+
+}  // namespace
+
+const char* statusName(RunStatus status) {
+  switch (status) {
+    case RunStatus::kCompleted: return "completed";
+    case RunStatus::kStopped: return "stopped";
+    case RunStatus::kEnded: return "ended";
+  }
+  return "ended";
+}
+
+const char* noisePlanName(NoisePlan plan) {
+  switch (plan) {
+    case 4: return "L4";
+    case 9: return "L9";
+    case 49: return "factorial";
+    default: return "none";
+  }
+}
+
+std::string resultsJsonText(const RunResults& r, int indent) {
+  Json files = Json::array();
+  for (const std::string& name : r.reportFiles) files.push_back(name);
+  Json stop = nullptr;
+  if (r.status != RunStatus::kCompleted) {
+    Json lines = Json::array();
+    for (const std::string& line : r.stopLines) lines.push_back(line);
+    stop = Json{{"lines", lines},
+                {"detail", r.stopDetail.empty() ? Json(nullptr)
+                                                : Json(r.stopDetail)}};
+  }
+  Json document{
+      {"format", "l9static-results"},
+      {"version", 1},
+      {"program", Json{{"name", "l9static"}, {"version", r.programVersion}}},
+      {"run", Json{{"date", r.dateText},
+                   {"time", r.timeText},
+                   {"baseName", r.options.baseName},
+                   {"parameterFile", r.options.parFileName},
+                   {"dataFile", r.options.datFileName},
+                   {"reportFiles", files}}},
+      {"status", statusName(r.status)},
+      {"exitStatus", r.exitStatus},
+      {"stop", stop},
+      {"experiment", experimentPart(r)},
+      {"data", dataPart(r)},
+      {"responseTables", responsePart(r)},
+      {"analysisOfVariance", variancePart(r)},
+      {"optimum", optimumPart(r)},
+      {"settings", settingsPart(r)},
+  };
+  return document.dump(indent, ' ', false, Json::error_handler_t::replace) +
+         "\n";
+}

@@ -1,0 +1,89 @@
+#include "results/results_text.h"
+
+#include <cstdint>
+
+namespace {
+
+constexpr char kReplacement[] = "\xEF\xBF\xBD";  // U+FFFD
+
+bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+// The length of the valid UTF-8 sequence at `at` and its code point; 0 when
+// no valid sequence starts there (overlong forms, surrogates, beyond
+// U+10FFFF, cut-off sequences).
+size_t sequenceAt(std::string_view text, size_t at, uint32_t& code) {
+  const unsigned char c = static_cast<unsigned char>(text[at]);
+  size_t length = 0;
+  uint32_t least = 0;
+  if (c < 0x80) {
+    code = c;
+    return 1;
+  } else if (c >= 0xC2 && c <= 0xDF) {
+    length = 2, code = c & 0x1F, least = 0x80;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    length = 3, code = c & 0x0F, least = 0x800;
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    length = 4, code = c & 0x07, least = 0x10000;
+  } else {
+    return 0;
+  }
+  if (at + length > text.size()) return 0;
+  for (size_t k = 1; k < length; ++k) {
+    const unsigned char next = static_cast<unsigned char>(text[at + k]);
+    if (!isContinuation(next)) return 0;
+    code = (code << 6) | (next & 0x3F);
+  }
+  if (code < least || code > 0x10FFFF) return 0;
+  if (code >= 0xD800 && code <= 0xDFFF) return 0;
+  return length;
+}
+
+bool isControl(uint32_t code) {
+  return (code < 0x20 && code != '\t') || (code >= 0x7F && code <= 0x9F);
+}
+
+}  // namespace
+
+std::string trimmedText(std::string_view text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return "";
+  const size_t last = text.find_last_not_of(' ');
+  return std::string(text.substr(first, last - first + 1));
+}
+
+std::string cleanText(std::string_view text) {
+  std::string clean;
+  clean.reserve(text.size());
+  for (size_t at = 0; at < text.size();) {
+    uint32_t code = 0;
+    const size_t length = sequenceAt(text, at, code);
+    if (length == 0) {
+      clean += kReplacement;
+      ++at;
+      continue;
+    }
+    if (isControl(code))
+      clean += '?';
+    else if (code == 0xFFFE || code == 0xFFFF)
+      clean += kReplacement;
+    else
+      clean.append(text.substr(at, length));
+    at += length;
+  }
+  return clean;
+}
+
+std::string escapedText(std::string_view text) {
+  std::string escaped;
+  for (char c : cleanText(text)) {
+    switch (c) {
+      case '&': escaped += "&amp;"; break;
+      case '<': escaped += "&lt;"; break;
+      case '>': escaped += "&gt;"; break;
+      case '"': escaped += "&quot;"; break;
+      case '\'': escaped += "&#39;"; break;
+      default: escaped += c;
+    }
+  }
+  return escaped;
+}

@@ -1,0 +1,21 @@
+#ifndef L9STATIC_RESULTS_RESULTS_TEXT_H_
+#define L9STATIC_RESULTS_RESULTS_TEXT_H_
+
+#include <string>
+#include <string_view>
+
+// Texts from the input files as the results files show them.
+
+// Without the blanks that pad the fixed-width fields of the reports.
+std::string trimmedText(std::string_view text);
+
+// Valid UTF-8 for a page: every byte that does not begin a valid sequence
+// becomes U+FFFD, as do the noncharacters U+FFFE and U+FFFF; control
+// characters (C0 but TAB, DEL, C1) become "?".
+std::string cleanText(std::string_view text);
+
+// cleanText, then escaped for element text or an attribute value of XML
+// (and so of XHTML and SVG): & < > " '.
+std::string escapedText(std::string_view text);
+
+#endif  // L9STATIC_RESULTS_RESULTS_TEXT_H_

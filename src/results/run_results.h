@@ -1,0 +1,62 @@
+#ifndef L9STATIC_RESULTS_RUN_RESULTS_H_
+#define L9STATIC_RESULTS_RUN_RESULTS_H_
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "analysis/analysis_records.h"
+#include "data/measured_data.h"
+#include "plan/experiment_plan.h"
+#include "run/run_options.h"
+#include "settings/settings_dialogue.h"
+
+// How far a run got. Each stage keeps the records of the stages before it;
+// a stop inside a stage leaves what that stage had computed until then.
+enum class RunStage : int16_t {
+  kDataOpened = 0,  // the plan read, the data file open
+  kSnTypeChosen,    // the data file's header read, the S/N type chosen
+  kMeasured,        // every measured value read
+  kSummarised,      // S/N ratios and run means (summaries.computed of them)
+  kAveraged,        // level averages and both response tables
+  kVariance,        // the analysis of variance under way, up to the verdict
+  kMainEffects,     // main effects in percent
+  kPooled,          // pooling, the error after it and the F values
+  kOptimum,         // the optimum levels and their predicted S/N ratio
+};
+
+// How a run ended: completed (exit 0), stopped by one of the program's
+// checks (exit 1), or ended by a failed file or console input (exit 2).
+enum class RunStatus { kCompleted, kStopped, kEnded };
+
+// Everything the results files show, as the run computed it. The driver
+// fills it as the run goes; the results writers only read it.
+struct RunResults {
+  std::string programVersion;
+  std::string dateText;  // mm-dd-yyyy, the report header's clock
+  std::string timeText;  // hh:mm:ss
+  RunOptions options;
+  RunStage reached = RunStage::kDataOpened;
+
+  ExperimentPlan plan;
+  MeasuredData data;
+  RunSummaries summaries;
+  ResponseTable snResponses;
+  ResponseTable meanResponses;
+  FactorEffects effects;
+  AnovaResult anova;
+  std::vector<SettingsPassResult> passes;  // in order, the nominal first
+
+  RunStatus status = RunStatus::kCompleted;
+  int exitStatus = 0;
+  std::vector<std::string> stopLines;  // the console lines of the stop
+  std::string stopDetail;              // its line on the error stream
+
+  std::vector<std::string> reportFiles;  // the files the run wrote
+};
+
+inline bool reachedStage(const RunResults& results, RunStage stage) {
+  return static_cast<int16_t>(results.reached) >= static_cast<int16_t>(stage);
+}
+
+#endif  // L9STATIC_RESULTS_RUN_RESULTS_H_

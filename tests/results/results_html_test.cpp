@@ -1,0 +1,119 @@
+#include "results/results_html.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "results/plot_svg.h"
+#include "results_fixture.h"
+
+namespace {
+
+size_t count(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos;
+       at = text.find(what, at + 1))
+    ++n;
+  return n;
+}
+
+TEST(ResultsHtml, FixedText) {
+  const struct {
+    float x;
+    int decimals;
+    const char* text;
+  } cases[] = {
+      {2.51f, 2, "2.51"},   {-6.4504f, 2, "-6.45"}, {0.125f, 2, "0.13"},
+      {-0.5f, 0, "-1"},     {1234.5f, 1, "1234.5"}, {0, 3, "0.000"},
+      {1e30f, 1, "1E+30"}, {-2.5e16f, 2, "-2.5E+16"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(c.text, fixedText(c.x, c.decimals)) << c.x;
+  EXPECT_EQ("-", fixedText(std::nanf(""), 2));
+  EXPECT_EQ("-", fixedText(-INFINITY, 2));
+}
+
+TEST(ResultsHtml, AxisTicksCoverTheRange) {
+  const struct {
+    float low, high;
+    std::vector<float> ticks;
+  } cases[] = {
+      {-7.95f, -3.3f, {-8, -7, -6, -5, -4, -3}},
+      {1.03f, 2.94f, {1, 1.5f, 2, 2.5f, 3}},
+      {0, 100, {0, 20, 40, 60, 80, 100}},
+  };
+  for (const auto& c : cases) {
+    const std::vector<float> ticks = axisTicks(c.low, c.high);
+    ASSERT_EQ(c.ticks.size(), ticks.size()) << c.low << " " << c.high;
+    for (size_t k = 0; k < ticks.size(); ++k)
+      EXPECT_NEAR(c.ticks[k], ticks[k], 1e-5) << c.low << " " << k;
+  }
+  // A flat plot still gets an axis around its one value.
+  const std::vector<float> flat = axisTicks(5, 5);
+  ASSERT_GE(flat.size(), 2u);
+  EXPECT_LT(flat.front(), 5);
+  EXPECT_GT(flat.back(), 5);
+}
+
+class ResultsHtmlTest : public ResultsTest {};
+
+// Each section is there, each plot has one polyline per factor, and the
+// pooled factor is marked in both plots and in the tables.
+TEST_F(ResultsHtmlTest, SectionsAndPlotsOfTheExample) {
+  ASSERT_TRUE(analyse("SPLD4", 1));
+  const std::string page = resultsHtmlText(results);
+  EXPECT_EQ(0u, page.find("<!DOCTYPE html>\n<html xmlns=\"http://www.w3.org/"
+                          "1999/xhtml\""));
+  for (const char* id : {"factors", "layout", "data", "responses", "plots",
+                         "anova", "optimum", "settings"})
+    EXPECT_EQ(1u, count(page, std::string("<section id=\"") + id + "\">"))
+        << id;
+  EXPECT_EQ(2u, count(page, "<svg "));
+  EXPECT_EQ(8u, count(page, "<polyline class=\"effect\""));
+  EXPECT_EQ(2u, count(page, "<g class=\"panel pooled\">"));
+  EXPECT_EQ(1u, count(page, "class=\"verdict excellent\""));
+  EXPECT_EQ(0u, count(page, "<script"));
+  EXPECT_EQ(0u, count(page, "id=\"stop\""));
+  EXPECT_NE(std::string::npos, page.find("<td class=\"num\">-6.46</td>"));
+}
+
+TEST_F(ResultsHtmlTest, AStoppedRunSaysWhy) {
+  ASSERT_TRUE(analyse("SPLD4", 1));
+  results.status = RunStatus::kStopped;
+  results.exitStatus = 1;
+  results.reached = RunStage::kVariance;
+  results.anova.ERRRATIO = 0.5f;
+  results.stopLines = {" ANOVA ERROR IS very very high  50 % <TOO> HIGH"};
+  const std::string page = resultsHtmlText(results);
+  EXPECT_EQ(1u, count(page, "<div class=\"stop\" id=\"stop\">"));
+  EXPECT_NE(std::string::npos,
+            page.find("ANOVA ERROR IS very very high  50 % &lt;TOO&gt; HIGH"));
+  EXPECT_EQ(1u, count(page, "class=\"verdict failure\""));
+  // The optimum was not reached.
+  const size_t optimum = page.find("<section id=\"optimum\">");
+  ASSERT_NE(std::string::npos, optimum);
+  EXPECT_LT(page.find("<p class=\"missing\">", optimum),
+            page.find("</section>", optimum));
+  const size_t anova = page.find("<section id=\"anova\">");
+  EXPECT_GT(page.find("<p class=\"missing\">", anova),
+            page.find("</section>", anova));
+}
+
+// Input text lands escaped wherever it goes: element text, SVG text and
+// attribute-free places alike, with control characters as "?".
+TEST_F(ResultsHtmlTest, InputTextIsEscaped) {
+  ASSERT_TRUE(analyse("SPLD4", 1));
+  results.plan.experimentTitle = "<script>alert(1)</script>\x1B]0;X\x07";
+  results.plan.factors[1].levelNames[2] = "\"><b>";
+  results.plan.factors[2].name = "  </text><script>x</script>";
+  const std::string page = resultsHtmlText(results);
+  EXPECT_EQ(0u, count(page, "<script"));
+  EXPECT_EQ(0u, count(page, "<b>"));
+  EXPECT_NE(std::string::npos,
+            page.find("&lt;script&gt;alert(1)&lt;/script&gt;?]0;X?"));
+  EXPECT_NE(std::string::npos, page.find("&quot;&gt;&lt;b&gt;"));
+  EXPECT_NE(std::string::npos,
+            page.find(">B &lt;/text&gt;&lt;script&gt;x&lt;/script&gt;</text>"));
+}
+
+}  // namespace

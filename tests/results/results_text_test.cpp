@@ -1,0 +1,38 @@
+#include "results/results_text.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ResultsText, CleanText) {
+  const struct {
+    std::string in;
+    std::string out;
+  } cases[] = {
+      {"PLAIN TEXT", "PLAIN TEXT"},
+      {"PR\xC3\x9C" "F", "PR\xC3\x9C" "F"},             // Ü stays
+      {"\xE2\x82\xAC 5", "\xE2\x82\xAC 5"},             // € stays
+      {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},         // a 4-byte sequence
+      {"A\xFF" "B", "A\xEF\xBF\xBD" "B"},               // a stray byte
+      {"\xC3", "\xEF\xBF\xBD"},                         // cut off at the end
+      {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},         // overlong "/"
+      {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // surrogate
+      {"\xEF\xBF\xBE", "\xEF\xBF\xBD"},                 // U+FFFE
+      {std::string("A\0B", 3), "A?B"},
+      {"\x1B]0;title\x07", "?]0;title?"},
+      {"TAB\tKEPT", "TAB\tKEPT"},
+      {"DEL\x7F", "DEL?"},
+      {"CSI\xC2\x9B" "2J", "CSI?2J"},                   // C1 as UTF-8
+      {"\x9B" "2J", "\xEF\xBF\xBD" "2J"},               // a lone 0x9B byte
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.out, cleanText(c.in)) << c.in;
+}
+
+TEST(ResultsText, EscapedAndTrimmed) {
+  EXPECT_EQ("&lt;b&gt;&amp;&quot;&#39;", escapedText("<b>&\"'"));
+  EXPECT_EQ("&lt;?", escapedText("<\x01"));
+  EXPECT_EQ("MOULD TEMP", trimmedText("  MOULD TEMP  "));
+  EXPECT_EQ("", trimmedText("      "));
+}
+
+}  // namespace
