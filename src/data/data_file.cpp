@@ -60,9 +60,10 @@ int clockSeconds(const Clock& clock) {
   return seconds;
 }
 
-// Counts the items that are not empty, up to the end of the file.
-int countItemsLeft(ItemReader& reader) {
-  int count = 0;
+// Counts the items that are not empty, up to the end of the file; a file of
+// a few gigabytes holds more of them than an int counts.
+long long countItemsLeft(ItemReader& reader) {
+  long long count = 0;
   while (!reader.atEnd())
     if (!reader.readText().empty()) ++count;
   return count;
@@ -211,7 +212,7 @@ void readMeasurements(ItemReader& reader, const RunOptions& options,
 
   // A decimal comma, for one, splits every reading in two and leaves half
   // of them here; the tables cannot show that, so say it.
-  if (const int left = countItemsLeft(reader); left > 0)
+  if (const long long left = countItemsLeft(reader); left > 0)
     screen.console().writeError(
         "l9static: " + options.datFileName + ": " + std::to_string(left) +
         (left == 1 ? " item after the last measured value was not used"
