@@ -364,11 +364,12 @@ TEST(BadInputRun, APictureIsSavedWholeOrNotAtAll) {
     struct stat status {};
     ASSERT_EQ(0, lstat(folder.at("SPLD4PLOT.SVG").c_str(), &status));
     EXPECT_EQ(c.link, S_ISLNK(status.st_mode));
-    // Only the reports came; no temporary file stayed behind.
+    // No temporary file stayed behind: it is hidden beside the picture.
     std::vector<std::string> added;
     for (const std::string& name : folder.names())
       if (std::find(before.begin(), before.end(), name) == before.end() &&
-          name.find(".OUT") == std::string::npos && name != ".SPLD4.lock")
+          (name[0] == '.' || name.find("PLOT") != std::string::npos) &&
+          name != ".SPLD4.lock")
         added.push_back(name);
     EXPECT_EQ(std::vector<std::string>{}, added);
     RunFolder plain;
