@@ -21,8 +21,7 @@ std::string trimmed(const std::string& text) {
 
 std::string readAnswerLine(ConsoleChannel& screen) {
   if (screen.column() != 0) screen.endLine();
-  screen.writeText("? ");
-  std::optional<std::string> line = screen.readLine();
+  std::optional<std::string> line = screen.readLine("? ");
   if (!line)
     failRun(" NO MORE INPUT: THE QUESTION WAS NOT ANSWERED",
             screen.console().answerWasTooLong()

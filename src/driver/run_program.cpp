@@ -26,7 +26,11 @@
 
 namespace {
 
-void run(Platform& platform, ConsoleChannel& screen) {
+// The report files and the lock on their base name belong to the caller, so
+// that the files are closed, and any failure of theirs reported, while the
+// lock still holds.
+void run(Platform& platform, ConsoleChannel& screen, ReportFiles& reports,
+         std::unique_ptr<FileLock>& reportLock) {
   // Start-up.
   screen.clearScreen();
   const std::string todayText = todayTextFrom(platform.clock.dateText());
@@ -38,9 +42,7 @@ void run(Platform& platform, ConsoleChannel& screen) {
   options.seeMode = askSeeMode(screen);
   options.plotMode = askPlotMode(screen);
   RunRecords records;
-  // Held to the end of the run; it moves with the base name when another
-  // parameter file is named.
-  std::unique_ptr<FileLock> reportLock;
+  // The lock moves with the base name when another parameter file is named.
   std::optional<std::string> lockedBaseName;
   for (;;) {
     options.baseName = askParameterFileName(screen);
@@ -67,7 +69,6 @@ void run(Platform& platform, ConsoleChannel& screen) {
   options.snType = askSnType(screen, records.plan.experimentTitle);
 
   // Phases 1 to 12.
-  ReportFiles reports;
   analyseExperiment(platform, screen, options, todayText, dataReader, records,
                     reports);
 
@@ -87,22 +88,50 @@ void run(Platform& platform, ConsoleChannel& screen) {
   showClosingScreen(screen, options.baseName);
 }
 
+void showStop(const RunStopped& stop, ConsoleChannel& screen) {
+  if (!stop.lines.empty() && screen.column() != 0) screen.endLine();
+  for (const std::string& text : stop.lines) {
+    screen.writeText(text);
+    screen.endLine();
+  }
+  if (!stop.detail.empty()) screen.console().writeError(stop.detail);
+}
+
+// The run, then the report files closed: at its end, or after a stop with
+// what was written before it. A file that cannot take its last lines is a
+// failure of its own, shown after the stop. Returns the exit status.
+int runAndClose(Platform& platform, ConsoleChannel& screen) {
+  std::unique_ptr<FileLock> reportLock;
+  // The report files reach the disk whenever a person may stop the run,
+  // and when it ends; in between they are written in large blocks.
+  ReportFiles reports;
+  screen.setBeforeWaiting([&reports] { reports.flush(); });
+  std::optional<RunStopped> stop;
+  try {
+    run(platform, screen, reports, reportLock);
+    reports.closeAll();
+  } catch (const RunStopped& caught) {
+    stop = caught;
+  }
+  screen.setBeforeWaiting(nullptr);
+  if (!stop) return kExitDone;
+  std::optional<RunStopped> lost;
+  try {
+    reports.closeAll();
+  } catch (const RunStopped& failure) {
+    lost = failure;
+  }
+  showStop(*stop, screen);
+  if (!lost) return stop->status;
+  showStop(*lost, screen);
+  return kExitFailed;
+}
+
 }  // namespace
 
 int runProgram(Platform& platform) {
   ConsoleChannel screen(platform.console);
-  int status = kExitDone;
-  try {
-    run(platform, screen);
-  } catch (const RunStopped& stop) {
-    if (!stop.lines.empty() && screen.column() != 0) screen.endLine();
-    for (const std::string& text : stop.lines) {
-      screen.writeText(text);
-      screen.endLine();
-    }
-    if (!stop.detail.empty()) platform.console.writeError(stop.detail);
-    status = stop.status;
-  }
+  int status = runAndClose(platform, screen);
   // Console output that did not arrive is a failure like a report file
   // that could not be written.
   if (!platform.console.finishOutput()) status = std::max(status, kExitFailed);

@@ -8,11 +8,19 @@ void ConsoleChannel::clearScreen() {
   column_ = 0;
 }
 
-void ConsoleChannel::pause(int seconds) { console_.pause(seconds); }
+void ConsoleChannel::pause(int seconds) {
+  beforeWaiting();
+  console_.pause(seconds);
+}
 
-void ConsoleChannel::waitForKey() { console_.waitForKey(); }
+void ConsoleChannel::waitForKey() {
+  beforeWaiting();
+  console_.waitForKey();
+}
 
-std::optional<std::string> ConsoleChannel::readLine() {
+std::optional<std::string> ConsoleChannel::readLine(std::string_view prompt) {
+  beforeWaiting();
+  writeText(prompt);
   std::optional<std::string> line = console_.readLine();
   if (line) column_ = 0;
   return line;

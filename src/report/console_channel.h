@@ -1,6 +1,7 @@
 #ifndef L9STATIC_REPORT_CONSOLE_CHANNEL_H_
 #define L9STATIC_REPORT_CONSOLE_CHANNEL_H_
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -19,12 +20,17 @@ class ConsoleChannel : public ReportChannel {
   explicit ConsoleChannel(Console& console) : console_(console) {}
 
   Console& console() { return console_; }
+  // Called before every question (before its prompt shows), pause and wait
+  // for a key: the moments at which a person may stop the run.
+  void setBeforeWaiting(std::function<void()> hook) {
+    beforeWaiting_ = std::move(hook);
+  }
   void clearScreen();
   void pause(int seconds);
   void waitForKey();
-  // One answer line; the cursor stands at the start of the next line after
-  // it. Nothing once the input is over.
-  std::optional<std::string> readLine();
+  // Shows `prompt`, then reads one answer line; the cursor stands at the
+  // start of the next line after it. Nothing once the input is over.
+  std::optional<std::string> readLine(std::string_view prompt);
 
  protected:
   void beginItem(int width) override;
@@ -34,7 +40,12 @@ class ConsoleChannel : public ReportChannel {
   void emitLineEnd() override;
 
  private:
+  void beforeWaiting() {
+    if (beforeWaiting_) beforeWaiting_();
+  }
+
   Console& console_;
+  std::function<void()> beforeWaiting_;
 };
 
 #endif  // L9STATIC_REPORT_CONSOLE_CHANNEL_H_

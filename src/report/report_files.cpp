@@ -1,6 +1,7 @@
 #include "report/report_files.h"
 
 #include <cassert>
+#include <optional>
 
 #include "run/run_stopped.h"
 #include "platform/file_system.h"
@@ -33,28 +34,39 @@ FileChannel::~FileChannel() {
   }
 }
 
-void FileChannel::flushLine() {
+void FileChannel::fail(const std::string& why) {
+  // A file that failed once says so once: later flushes and the close at
+  // the end of the run pass over it.
+  file_.reset();
+  failWrite(name_, why);
+}
+
+void FileChannel::writeLine() {
   // The line is gone from memory whether or not the write succeeds, so that
   // a failed line is never written twice.
-  bool written = file_ && file_->write(line_) && file_->flush();
+  bool written = file_ && file_->write(line_);
   line_.clear();
   if (!file_) failWrite(name_, "the file is closed");
-  if (!written) failWrite(name_, "the write failed (is the disk full?)");
+  if (!written) fail("the write failed (is the disk full?)");
 }
 
 void FileChannel::emit(std::string_view bytes) { line_.append(bytes); }
 
 void FileChannel::emitLineEnd() {
   line_ += "\r\n";
-  flushLine();
+  writeLine();
+}
+
+void FileChannel::flush() {
+  if (file_ && !file_->flush()) fail("the write failed (is the disk full?)");
 }
 
 void FileChannel::close() {
   if (!file_) return;
-  if (!line_.empty()) flushLine();
+  if (!line_.empty()) writeLine();
   bool closed = file_->close();
   file_.reset();
-  if (!closed) failWrite(name_, "closing the file failed");
+  if (!closed) failWrite(name_, "the write failed (is the disk full?)");
 }
 
 std::string ReportFiles::fileName(const std::string& baseName, int n) {
@@ -82,6 +94,24 @@ void ReportFiles::close(int n) {
   if (!isOpen(n)) return;
   files_[static_cast<size_t>(n)]->close();
   files_[static_cast<size_t>(n)].reset();
+}
+
+void ReportFiles::flush() {
+  for (const std::unique_ptr<FileChannel>& file : files_)
+    if (file) file->flush();
+}
+
+void ReportFiles::closeAll() {
+  std::optional<RunStopped> failure;
+  for (int n = 1; n <= 9; ++n) {
+    try {
+      close(n);
+    } catch (const RunStopped& stop) {
+      if (!failure) failure = stop;
+      files_[static_cast<size_t>(n)].reset();
+    }
+  }
+  if (failure) throw *failure;
 }
 
 void writeOneLineFile(FileSystem& files, const std::string& name,

@@ -10,13 +10,17 @@
 class FileSystem;
 class OutputFile;
 
-// A report file as a channel. Lines end with CR LF and reach the disk line
-// by line; a failed write ends the run with a message naming the file.
+// A report file as a channel. Lines end with CR LF. An ended line goes to
+// the file's buffer and reaches the disk at the next flush; a failed write
+// or flush ends the run with a message naming the file, once: the file is
+// given up then.
 class FileChannel : public ReportChannel {
  public:
   FileChannel(std::unique_ptr<OutputFile> file, std::string name);
   ~FileChannel() override;
   const std::string& name() const { return name_; }
+  // Puts the ended lines on disk.
+  void flush();
   // Puts out a line begun and not ended, and closes the file.
   void close();
 
@@ -25,7 +29,8 @@ class FileChannel : public ReportChannel {
   void emitLineEnd() override;
 
  private:
-  void flushLine();
+  void writeLine();
+  [[noreturn]] void fail(const std::string& why);
   std::unique_ptr<OutputFile> file_;
   std::string name_;
   std::string line_;
@@ -42,6 +47,13 @@ class ReportFiles {
   bool isOpen(int n) const;
   ReportChannel& file(int n);
   void close(int n);
+  // Puts the ended lines of every open file on disk. The run calls it
+  // whenever a person may stop it (before each question, pause and wait for
+  // a key), so that a stop then loses nothing that was written.
+  void flush();
+  // Closes every open file, each of them even when one fails; the first
+  // failure then ends the run.
+  void closeAll();
 
  private:
   std::array<std::unique_ptr<FileChannel>, 10> files_;

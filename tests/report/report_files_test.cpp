@@ -1,7 +1,14 @@
 #include "report/report_files.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
 
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "platform/disk_file_system.h"
 #include "run/run_stopped.h"
 #include "report/console_channel.h"
 #include "report/report_header.h"
@@ -32,7 +39,7 @@ TEST(ReportFiles, NamesAndCreationOrder) {
             files.created);
 }
 
-TEST(ReportFiles, LinesReachTheFileAsTheyEnd) {
+TEST(ReportFiles, EndedLinesGoToTheFile) {
   MemoryFileSystem files;
   files.put("RUN3.OUT", "left over from an earlier run");
   ReportFiles reports;
@@ -73,6 +80,92 @@ TEST(ReportFiles, AFailedWriteEndsTheRun) {
   reports.file(1).endLine();
   reports.file(1).writeText("more");
   EXPECT_THROW(reports.file(1).endLine(), RunStopped);
+}
+
+// The report files on the real file system, in a folder of their own.
+class ReportFilesOnDisk : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/l9static-reports-XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(pattern));
+    directory = pattern;
+  }
+  void TearDown() override {
+    std::string command = "rm -rf '" + directory + "'";
+    ASSERT_EQ(0, system(command.c_str()));
+  }
+  std::string onDisk(const std::string& name) const {
+    std::ifstream in(directory + "/" + name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  // Runs `step` and gives the stop it ends with; a failure when none.
+  static RunStopped stopOf(const std::function<void()>& step) {
+    try {
+      step();
+    } catch (const RunStopped& stop) {
+      return stop;
+    }
+    ADD_FAILURE() << "no stop";
+    return {};
+  }
+  std::string directory;
+};
+
+// Ended lines wait in the file's buffer until the run flushes: a run of a
+// few hundred lines then costs a few writes, not one per line.
+TEST_F(ReportFilesOnDisk, EndedLinesReachTheDiskAtAFlush) {
+  DiskFileSystem disk(directory);
+  ReportFiles reports;
+  reports.open(disk, "RUN");
+  reports.file(7).writeLine("ONE");
+  reports.file(3).writeLine("THREE");
+  reports.file(3).writeText("BEGUN");
+  EXPECT_EQ("", onDisk("RUN7.OUT"));
+  reports.flush();
+  EXPECT_EQ("ONE\r\n", onDisk("RUN7.OUT"));
+  EXPECT_EQ("THREE\r\n", onDisk("RUN3.OUT"));  // the line begun waits
+  reports.closeAll();
+  EXPECT_EQ("THREE\r\nBEGUN", onDisk("RUN3.OUT"));
+  EXPECT_FALSE(reports.isOpen(7));
+}
+
+// A file on a full disk takes the line into its buffer; the flush finds the
+// failure and ends the run, once for that file.
+TEST_F(ReportFilesOnDisk, AFullDiskIsFoundAtTheFlush) {
+  ASSERT_EQ(0, symlink("/dev/full", (directory + "/RUN5.OUT").c_str()));
+  DiskFileSystem disk(directory);
+  ReportFiles reports;
+  reports.open(disk, "RUN");
+  for (int n : {4, 5, 6}) reports.file(n).writeLine("LINE");
+  const RunStopped stop = stopOf([&] { reports.flush(); });
+  EXPECT_EQ(kExitFailed, stop.status);
+  EXPECT_EQ(std::vector<std::string>{" CANNOT WRITE THE FILE RUN5.OUT"},
+            stop.lines);
+  EXPECT_EQ(
+      "l9static: cannot write RUN5.OUT: the write failed (is the disk full?)",
+      stop.detail);
+  // The files before it are on disk; closing puts out the others and passes
+  // over the failed one.
+  EXPECT_EQ("LINE\r\n", onDisk("RUN4.OUT"));
+  reports.closeAll();
+  EXPECT_EQ("LINE\r\n", onDisk("RUN6.OUT"));
+}
+
+// Closing every file closes each of them, then names the first that failed.
+TEST_F(ReportFilesOnDisk, CloseAllClosesEveryFileThenFails) {
+  for (const char* name : {"RUN2.OUT", "RUN8.OUT"})
+    ASSERT_EQ(0, symlink("/dev/full", (directory + "/" + name).c_str()));
+  DiskFileSystem disk(directory);
+  ReportFiles reports;
+  reports.open(disk, "RUN");
+  for (int n = 1; n <= 9; ++n) reports.file(n).writeLine("LINE");
+  const RunStopped stop = stopOf([&] { reports.closeAll(); });
+  EXPECT_EQ(std::vector<std::string>{" CANNOT WRITE THE FILE RUN2.OUT"},
+            stop.lines);
+  for (int n = 1; n <= 9; ++n) EXPECT_FALSE(reports.isOpen(n)) << n;
+  EXPECT_EQ("LINE\r\n", onDisk("RUN9.OUT"));
 }
 
 TEST(ReportFiles, OneLineFileEndsWithCrLf) {

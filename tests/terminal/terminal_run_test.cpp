@@ -53,6 +53,13 @@ std::string examplesFolder() {
   return here.substr(0, here.rfind("/tests/")) + "/examples";
 }
 
+// The expected files of a whole-run case.
+std::string caseExpectations(const std::string& name) {
+  const std::string here = __FILE__;
+  return here.substr(0, here.rfind("/tests/")) + "/tests/whole_run/cases/" +
+         name + "/expected/";
+}
+
 std::string readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;
@@ -178,8 +185,10 @@ class TerminalSession {
   }
 
   // Starts the program in the work folder with the terminal as its
-  // controlling terminal and its standard input, output and error.
-  void start(std::vector<Answer> answers) {
+  // controlling terminal and its standard input, output and error, in the
+  // locale that `locale` sets (LANG, LC_CTYPE or LC_ALL entries).
+  void start(std::vector<Answer> answers,
+             const std::vector<std::string>& locale = {"LANG=C"}) {
     answers_ = std::move(answers);
     std::vector<std::string> settings;
     for (char** e = environ; *e != nullptr; ++e) {
@@ -191,7 +200,7 @@ class TerminalSession {
     }
     settings.push_back("SOURCE_DATE_EPOCH=866383530");
     settings.push_back("TZ=UTC");
-    settings.push_back("LANG=C");
+    settings.insert(settings.end(), locale.begin(), locale.end());
     std::vector<char*> environment;
     for (std::string& entry : settings) environment.push_back(entry.data());
     environment.push_back(nullptr);
@@ -605,6 +614,73 @@ TEST_F(TerminalRun, ControlCharactersFromTheInputShowAsQuestionMarks) {
   const std::string report = readFile(run.path("CTRL1.OUT"));
   EXPECT_NE(std::string::npos, report.find("\r\n" + title + "\r\n"));
   EXPECT_EQ("", run.modeChange());
+}
+
+// SIGTERM at the nominal-settings question, the first question after the
+// analysis: every line written before the question is on disk. Reports 1 to
+// 6, 8 and 9 are finished by then and report 7 holds all but the settings
+// passes: the reports of the example case of the whole runs (the same
+// answers and the same frozen clock, taken on to the end) up to there.
+TEST_F(TerminalRun, ASignalAtAQuestionLosesNoReportLine) {
+  TerminalSession run;
+  ASSERT_EQ("", run.problem());
+  run.start({"no", "1", "", "", ""});
+  ASSERT_TRUE(run.prompted(6)) << run.screen();
+  ASSERT_TRUE(run.shown(" NOMA?, NOMB?, NOMC?, NOMD?; \r\n? "))
+      << run.screen();
+  run.sendSignal(SIGTERM);
+  ASSERT_TRUE(run.ends()) << run.screen();
+  EXPECT_TRUE(run.killedBy(SIGTERM)) << run.screen();
+  EXPECT_EQ("", run.modeChange());
+
+  const std::string expected = caseExpectations("run_example_two_passes");
+  for (int n : {1, 2, 3, 4, 5, 6, 8, 9}) {
+    const std::string name = "SPLD4" + std::to_string(n) + ".OUT";
+    EXPECT_TRUE(readFile(expected + name) == readFile(run.path(name))) << name;
+  }
+  const std::string whole7 = readFile(expected + "SPLD47.OUT");
+  const size_t passes = whole7.find("\r\n *******\r\n");
+  ASSERT_NE(std::string::npos, passes);
+  EXPECT_EQ(whole7.substr(0, passes), readFile(run.path("SPLD47.OUT")));
+  EXPECT_EQ("SPLD4\r\n", readFile(run.path("USERNAME.OUT")));
+}
+
+// The plot in braille cells when the locale's character set is UTF-8, as the
+// environment names it, and in ASCII otherwise.
+TEST_F(TerminalRun, ThePlotFollowsTheLocale) {
+  const struct {
+    std::vector<std::string> locale;
+    bool braille;
+  } cases[] = {
+      {{"LANG=C"}, false},
+      {{"LANG=C.UTF-8"}, true},
+      {{"LC_CTYPE=en_US.utf8"}, true},
+      {{"LANG=C.UTF-8", "LC_ALL=C"}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.locale.back());
+    TerminalSession run;
+    ASSERT_EQ("", run.problem());
+    run.start({"no", "1", "", "", "", "2,2,2,2", "0,0,0,0"}, c.locale);
+    ASSERT_TRUE(run.ends()) << run.screen();
+    EXPECT_TRUE(run.exitedWith(0)) << run.screen();
+    const std::string plot = run.screenAfter("\x1b[?1049h");
+    ASSERT_NE("<not shown>", plot);
+    const std::string drawn = plot.substr(0, plot.find("\x1b[?1049l"));
+    // Braille patterns are U+2800 to U+28FF: E2 A0 80 to E2 A3 BF in UTF-8.
+    bool braille = false, nonAscii = false;
+    for (size_t i = 0; i < drawn.size(); ++i) {
+      const unsigned char byte = static_cast<unsigned char>(drawn[i]);
+      if (byte >= 0x80) nonAscii = true;
+      if (byte == 0xE2 && i + 1 < drawn.size() &&
+          (static_cast<unsigned char>(drawn[i + 1]) & 0xFC) == 0xA0)
+        braille = true;
+    }
+    EXPECT_EQ(c.braille, braille);
+    if (!c.braille) {
+      EXPECT_FALSE(nonAscii);
+    }
+  }
 }
 
 }  // namespace

@@ -9,7 +9,9 @@
 // one name a line, with the files the run must not leave. A case may also
 // hold `directories`, one name a line: empty folders made in the run's
 // directory before the start, where the program expects a file (a folder
-// given as the data file, or standing where a report file is to be written).
+// given as the data file, or standing where a report file is to be written),
+// and `links`, a name and a target a line: symbolic links made there (a
+// report file that is /dev/full, a disk that is full).
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -79,7 +81,15 @@ struct Outcome {
   std::string err;
 };
 
-Outcome runIn(const std::string& directory, const std::string& answers) {
+// The clock a run sees: frozen by SOURCE_DATE_EPOCH unless `epoch` is
+// nullptr, and the zone of TZ.
+struct ClockSetting {
+  const char* epoch = "866383530";
+  const char* tz = "UTC";
+};
+
+Outcome runIn(const std::string& directory, const std::string& answers,
+              const ClockSetting& clock = {}) {
   Outcome outcome;
   int in = open(answers.c_str(), O_RDONLY);
   std::string outPath = directory + "/.stdout", errPath = directory + "/.stderr";
@@ -91,8 +101,11 @@ Outcome runIn(const std::string& directory, const std::string& answers) {
     dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);
-    setenv("SOURCE_DATE_EPOCH", "866383530", 1);
-    setenv("TZ", "UTC", 1);
+    if (clock.epoch)
+      setenv("SOURCE_DATE_EPOCH", clock.epoch, 1);
+    else
+      unsetenv("SOURCE_DATE_EPOCH");
+    setenv("TZ", clock.tz, 1);
     execl(kProgram.c_str(), kProgram.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
@@ -123,13 +136,18 @@ TEST_P(WholeRun, LeavesTheExpectedFiles) {
   const std::string work = pattern;
   for (const std::string& name : entries(source))
     if (name != "answers" && name != "expected" && name != "directories" &&
-        !isDirectory(source + "/" + name))
+        name != "links" && !isDirectory(source + "/" + name))
       copyFile(source + "/" + name, work + "/" + name);
   std::istringstream folders(readFile(source + "/directories"));
   for (std::string name; std::getline(folders, name);) {
     if (!name.empty()) {
       ASSERT_EQ(0, mkdir((work + "/" + name).c_str(), 0755)) << name;
     }
+  }
+
+  std::istringstream links(readFile(source + "/links"));
+  for (std::string name, target; links >> name >> target;) {
+    ASSERT_EQ(0, symlink(target.c_str(), (work + "/" + name).c_str())) << name;
   }
 
   Outcome outcome = runIn(work, source + "/answers");
@@ -175,5 +193,63 @@ INSTANTIATE_TEST_SUITE_P(Cases, WholeRun, ::testing::ValuesIn(caseNames()),
                            return name;
                          });
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(WholeRun);
+
+// The date and time in the header of report file 1 ("...VOSK..mm-dd-yy
+// hh:mm//..."), in minutes counted as if they were UTC; -1 when missing.
+long headerMinutes(const std::string& report) {
+  const size_t at = report.find("VOSK..");
+  int month = 0, day = 0, year = 0, hour = 0, minute = 0;
+  if (at == std::string::npos ||
+      sscanf(report.c_str() + at, "VOSK..%d-%d-%d %d:%d", &month, &day, &year,
+             &hour, &minute) != 5)
+    return -1;
+  struct tm parts {};
+  parts.tm_year = 100 + year;
+  parts.tm_mon = month - 1;
+  parts.tm_mday = day;
+  parts.tm_hour = hour;
+  parts.tm_min = minute;
+  return static_cast<long>(timegm(&parts) / 60);
+}
+
+// Without SOURCE_DATE_EPOCH the reports carry the local time of TZ, a zone
+// rule or a zone of the system's zone files alike: the header runs ahead of
+// UTC by the zone's offset (or a minute more, when the minute turned between
+// the two runs).
+TEST(WholeRunClock, TheRunningClockFollowsTz) {
+  const std::string source = kCases + "/run_example_two_passes";
+  char pattern[] = "/tmp/l9static-clock-XXXXXX";
+  ASSERT_NE(nullptr, mkdtemp(pattern));
+  const std::string work = pattern;
+  for (const char* name : {"SPLD4.PAR", "SPLD4.DAT"})
+    copyFile(source + "/" + name, work + "/" + name);
+  auto minutesIn = [&](const char* tz) {
+    const Outcome outcome =
+        runIn(work, source + "/answers", ClockSetting{nullptr, tz});
+    EXPECT_EQ(0, outcome.status) << tz;
+    return headerMinutes(readFile(work + "/SPLD41.OUT"));
+  };
+  const struct {
+    const char* tz;
+    long offset;  // minutes ahead of UTC
+  } cases[] = {
+      {"XXX-14", 14 * 60},
+      {"<-0930>9:30", -(9 * 60 + 30)},
+      {"Asia/Kathmandu", 5 * 60 + 45},
+  };
+  const bool zoneFiles = isDirectory("/usr/share/zoneinfo/Asia");
+  for (const auto& c : cases) {
+    if (std::string(c.tz).find('/') != std::string::npos && !zoneFiles)
+      continue;
+    const long utc = minutesIn("UTC");
+    const long local = minutesIn(c.tz);
+    ASSERT_NE(-1, utc);
+    EXPECT_TRUE(local - utc == c.offset || local - utc == c.offset + 1)
+        << c.tz << ": " << local - utc << " minutes ahead of UTC";
+  }
+  std::string command = "rm -rf '" + work + "'";
+  ASSERT_EQ(0, system(command.c_str()));
+  if (!zoneFiles) GTEST_SKIP() << "no zone files: only the zone rules tried";
+}
 
 }  // namespace
