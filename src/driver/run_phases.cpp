@@ -3,11 +3,13 @@
 #include "analysis/level_averages.h"
 #include "analysis/pooling.h"
 #include "analysis/prediction.h"
+#include "analysis/response_tables.h"
 #include "analysis/sn_ratios.h"
 #include "analysis/variance.h"
 #include "data/data_file.h"
 #include "plan/item_reader.h"
 #include "platform/clock.h"
+#include "platform/console.h"
 #include "platform/control_characters.h"
 #include "platform/file_system.h"
 #include "platform/platform.h"
@@ -15,6 +17,7 @@
 #include "report/console_channel.h"
 #include "report/report_files.h"
 #include "report/report_header.h"
+#include "results/results_files.h"
 #include "run/run_stopped.h"
 
 namespace {
@@ -59,6 +62,9 @@ void analyseExperiment(Platform& platform, ConsoleChannel& screen,
 
   // Phases 2 and 3: the report files and their title block.
   reports.open(platform.files, options.baseName);
+  records.reportsOpened = true;
+  records.dateText = platform.clock.dateText();
+  records.timeText = platform.clock.timeText();
   const std::string header = buildReportHeader(
       options.snType, todayText, options.baseName, platform.clock);
   writeTitleBlock(reports, screen, header, plan.experimentTitle);
@@ -75,15 +81,69 @@ void analyseExperiment(Platform& platform, ConsoleChannel& screen,
   screen.clearScreen();
   readMeasurements(dataReader, options, plan, records.tables, data, screen,
                    reports);
+  records.reached = RunStage::kMeasured;
 
-  // Phases 8 to 12: the analysis.
-  records.SNTCVALUE = computeSnRatios(data, options.snType, screen, reports);
+  // Phases 8 to 12: the analysis. The response tables take the level
+  // averages before pooling overwrites them.
+  records.reached = RunStage::kSummarised;
+  computeSnRatios(data, options.snType, screen, reports, records.summaries);
+  records.SNTCVALUE = records.summaries.SNTCVALUE;
   computeLevelAverages(records.SNTCVALUE, effects);
   mergeDummyLevels(plan, effects, screen, reports);
-  anova = analyseVariance(plan, records.SNTCVALUE, effects, screen, reports);
+  records.snResponses = rankedResponses(plan, effects.MEANFACT);
+  records.meanResponses = rankedResponses(
+      plan, runMeanLevelAverages(plan, records.summaries.EXPTMEAN));
+  records.reached = RunStage::kVariance;
+  analyseVariance(plan, records.SNTCVALUE, effects, screen, reports, anova);
+  records.reached = RunStage::kMainEffects;
   poolError(plan, effects, anova, screen, reports);
+  records.reached = RunStage::kPooled;
   writeTable46Body(plan, effects, anova, reports.file(6));
   selectOptimum(plan, effects, anova);
   writeTable49Body(plan, effects, anova, reports.file(9));
   predictOptimum(plan, effects, anova, screen, reports);
+  records.reached = RunStage::kOptimum;
+}
+
+RunResults resultsOf(const RunRecords& records, const RunOptions& options,
+                     const RunStopped* stop) {
+  RunResults results;
+  results.programVersion = L9STATIC_VERSION;
+  results.dateText = records.dateText;
+  results.timeText = records.timeText;
+  results.options = options;
+  results.reached = records.reached;
+  results.plan = records.plan;
+  results.data = records.data;
+  results.summaries = records.summaries;
+  results.snResponses = records.snResponses;
+  results.meanResponses = records.meanResponses;
+  results.effects = records.effects;
+  results.anova = records.anova;
+  results.passes = records.passes;
+  results.reportFiles = {kUserNameFile};
+  if (records.reportsOpened)
+    for (int n = 1; n <= 9; ++n)
+      results.reportFiles.push_back(ReportFiles::fileName(options.baseName, n));
+  if (records.pictureSaved)
+    results.reportFiles.push_back(options.baseName + "PLOT.SVG");
+  if (stop) {
+    results.status = stop->status == kExitStopped ? RunStatus::kStopped
+                                                  : RunStatus::kEnded;
+    results.exitStatus = stop->status;
+    results.stopLines = stop->shownLines;
+    results.stopLines.insert(results.stopLines.end(), stop->lines.begin(),
+                             stop->lines.end());
+    results.stopDetail = stop->detail;
+  }
+  return results;
+}
+
+void saveResults(Platform& platform, const RunResults& results, bool last) {
+  const std::vector<std::string> failures =
+      writeResultsFiles(results, platform.files);
+  if (!last) return;
+  for (const std::string& line : failures) platform.console.writeError(line);
+  if (failures.empty())
+    platform.console.writeError(resultsNamesLine(results.options.baseName));
 }

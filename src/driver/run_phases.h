@@ -3,13 +3,16 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "analysis/analysis_records.h"
 #include "data/layout_tables.h"
 #include "data/measured_data.h"
 #include "plan/experiment_plan.h"
 #include "plan/parameter_file.h"
+#include "results/run_results.h"
 #include "run/run_options.h"
+#include "settings/settings_dialogue.h"
 
 class ConsoleChannel;
 class FileSystem;
@@ -18,6 +21,7 @@ class ItemReader;
 class ReportFiles;
 class RunAnswers;
 struct Platform;
+struct RunStopped;
 
 // What a run has found so far; the phases fill it in order, so that what
 // was computed before a stop is still there after it.
@@ -28,7 +32,28 @@ struct RunRecords {
   FactorEffects effects;
   SnRatios SNTCVALUE{};
   AnovaResult anova;
+  // For the results files: how far the phases got, what they found beyond
+  // the reports' records, and the report header's clock.
+  RunStage reached = RunStage::kDataOpened;
+  RunSummaries summaries;
+  ResponseTable snResponses;
+  ResponseTable meanResponses;
+  std::vector<SettingsPassResult> passes;
+  std::string dateText;
+  std::string timeText;
+  bool reportsOpened = false;
+  bool pictureSaved = false;
 };
+
+// The results files' record of the run so far, ended with `stop` when it
+// did not complete.
+RunResults resultsOf(const RunRecords& records, const RunOptions& options,
+                     const RunStopped* stop = nullptr);
+
+// Writes NAME.JSON and NAME.HTML. The last time in a run the error stream
+// names them, or says which could not be saved; earlier writes (after each
+// settings pass) are quiet.
+void saveResults(Platform& platform, const RunResults& results, bool last);
 
 // Opens an input file; one that cannot be opened ends the run with "File
 // not found" and the system's reason on the error stream.

@@ -26,22 +26,30 @@
 
 namespace {
 
+// What the run has found, kept past a stop for the results files, which
+// are due from the moment the data file is open.
+struct RunState {
+  RunOptions options;
+  RunRecords records;
+  bool dataFileOpened = false;
+};
+
 // The report files and the lock on their base name belong to the caller, so
 // that the files are closed, and any failure of theirs reported, while the
 // lock still holds.
 void run(Platform& platform, ConsoleChannel& screen, ReportFiles& reports,
-         std::unique_ptr<FileLock>& reportLock) {
+         std::unique_ptr<FileLock>& reportLock, RunState& state) {
   // Start-up.
   screen.clearScreen();
   const std::string todayText = todayTextFrom(platform.clock.dateText());
   printBanner(screen, todayText);
 
   // The opening dialogue.
-  RunOptions options;
+  RunOptions& options = state.options;
   DialogueAnswers answers(screen, options);
   options.seeMode = askSeeMode(screen);
   options.plotMode = askPlotMode(screen);
-  RunRecords records;
+  RunRecords& records = state.records;
   // The lock moves with the base name when another parameter file is named.
   std::optional<std::string> lockedBaseName;
   for (;;) {
@@ -64,27 +72,43 @@ void run(Platform& platform, ConsoleChannel& screen, ReportFiles& reports,
   options.datFileName = askDataFileName(screen, options.baseName);
   std::unique_ptr<InputFile> datFile =
       openInputOrFail(platform.files, options.datFileName);
+  records.dateText = platform.clock.dateText();
+  records.timeText = platform.clock.timeText();
+  state.dataFileOpened = true;
   ItemReader dataReader(*datFile, options.datFileName);
   readDataHeader(dataReader, records.data);
   options.snType = askSnType(screen, records.plan.experimentTitle);
+  records.reached = RunStage::kSnTypeChosen;
 
   // Phases 1 to 12.
   analyseExperiment(platform, screen, options, todayText, dataReader, records,
                     reports);
 
   // Phase 13: the plot.
-  if (options.plotMode != 0)
+  if (options.plotMode != 0) {
     drawFactorEffectPlot(records.plan, records.effects, records.anova, options,
                          screen, platform.files);
+    records.pictureSaved = true;
+  }
 
   // Phase 14: the reports on the screen.
   screen.pause(2);
   showReports(options.baseName, reports, platform.files, screen);
 
   // Phases 15 and 16: the settings dialogue and the closing screen.
+  // The results files are written before the first settings question and
+  // again after each pass; the last time before the closing screen waits.
+  saveResults(platform, resultsOf(records, options), false);
   runSettingsDialogue(records.plan, options.snType, records.data,
                       records.effects, records.anova, screen, reports.file(7),
-                      platform.clock, platform.random, answers);
+                      platform.clock, platform.random, answers,
+                      [&](const SettingsPassResult& pass) {
+                        records.passes.push_back(pass);
+                        if (pass.number > 0)
+                          saveResults(platform, resultsOf(records, options),
+                                      false);
+                      });
+  saveResults(platform, resultsOf(records, options), true);
   showClosingScreen(screen, options.baseName);
 }
 
@@ -101,6 +125,7 @@ void showStop(const RunStopped& stop, ConsoleChannel& screen) {
 // what was written before it. A file that cannot take its last lines is a
 // failure of its own, shown after the stop. Returns the exit status.
 int runAndClose(Platform& platform, ConsoleChannel& screen) {
+  RunState state;
   std::unique_ptr<FileLock> reportLock;
   // The report files reach the disk whenever a person may stop the run,
   // and when it ends; in between they are written in large blocks.
@@ -108,7 +133,7 @@ int runAndClose(Platform& platform, ConsoleChannel& screen) {
   screen.setBeforeWaiting([&reports] { reports.flush(); });
   std::optional<RunStopped> stop;
   try {
-    run(platform, screen, reports, reportLock);
+    run(platform, screen, reports, reportLock, state);
     reports.closeAll();
   } catch (const RunStopped& caught) {
     stop = caught;
@@ -122,9 +147,18 @@ int runAndClose(Platform& platform, ConsoleChannel& screen) {
     lost = failure;
   }
   showStop(*stop, screen);
-  if (!lost) return stop->status;
-  showStop(*lost, screen);
-  return kExitFailed;
+  if (lost) showStop(*lost, screen);
+  if (state.dataFileOpened) {
+    RunStopped ending = *stop;
+    if (lost) {
+      ending.status = kExitFailed;
+      ending.lines.insert(ending.lines.end(), lost->lines.begin(),
+                          lost->lines.end());
+    }
+    saveResults(platform, resultsOf(state.records, state.options, &ending),
+                true);
+  }
+  return lost ? kExitFailed : stop->status;
 }
 
 }  // namespace

@@ -2,19 +2,20 @@
 
 #include <memory>
 
+#include "platform/control_characters.h"
 #include "platform/file_system.h"
 #include "results/results_html.h"
 #include "results/results_json.h"
 
 namespace {
 
+// The reason a file was not written; "" when it was.
 std::string writeWhole(FileSystem& files, const std::string& name,
                        const std::string& text) {
-  std::string reason;
-  std::unique_ptr<OutputFile> file = files.create(name, reason);
-  if (!file) return reason;
-  if (!file->write(text) || !file->close()) return "write failed";
-  return "";
+  std::string reason = kControlCharacterReason;
+  if (isUsableFileName(name) && files.writeWholeFile(name, text, reason))
+    return "";
+  return reason.empty() ? "not written" : reason;
 }
 
 }  // namespace
@@ -43,8 +44,8 @@ std::vector<std::string> writeResultsFiles(const RunResults& results,
   for (const auto& [name, text] : outputs) {
     const std::string reason = writeWhole(files, name, text);
     if (!reason.empty())
-      failures.push_back("l9static: the results file " + name +
-                         " was not saved: " + reason);
+      failures.push_back("l9static: the results were not saved as " +
+                         shownName(name) + ": " + reason);
   }
   return failures;
 }

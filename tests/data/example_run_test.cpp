@@ -58,7 +58,8 @@ TEST_F(ExampleRunTest, DieCastingPorosity) {
   // settings, then zeros for the optimum.
   EXPECT_EQ(kExitDone,
             run("SPLD4", {"no", "", "", "", "", "2,2,2,2", "0,0,0,0"}));
-  EXPECT_EQ("", fake.console.errors());
+  EXPECT_EQ("l9static: results saved as SPLD4.JSON and SPLD4.HTML\n",
+            fake.console.errors());
 
   const std::vector<std::string> table41 = {
       "           TABLE 4.1 CONTROL FACTORS AND THEIR LEVELS          ",
@@ -135,7 +136,8 @@ TEST_F(ExampleRunTest, PaintFilmWithNoiseConditions) {
   // conditions as the noise array, in the same order.
   EXPECT_EQ(kExitDone, run("PAINT", {"no", "", "PAINT.PAR", "YES", "", "3",
                                      "2,2,2,2", "0,0,0,0"}));
-  EXPECT_EQ("", fake.console.errors());
+  EXPECT_EQ("l9static: results saved as PAINT.JSON and PAINT.HTML\n",
+            fake.console.errors());
 
   std::vector<std::string> table41 = table("PAINT", 1);
   ASSERT_EQ(23u, table41.size());

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "run/run_stopped.h"
 #include "support/fake_platform.h"
 #include "support/sample_files.h"
@@ -61,7 +63,76 @@ TEST_F(RunProgramTest, WholeRunWritesTheReportSet) {
   const std::string& screen = fake.console.transcript();
   EXPECT_NE(std::string::npos, screen.find("  STATIC PROBLEMS using L9 "));
   EXPECT_NE(std::string::npos, screen.find(" YOUR OUTPUT FILES ARE :- \n"));
-  EXPECT_EQ("", fake.console.errors());
+  EXPECT_EQ("l9static: results saved as MOULD.JSON and MOULD.HTML\n",
+            fake.console.errors());
+}
+
+// The results files are written before the closing screen's wait, with
+// every settings pass: the nominal settings, then each pass judged.
+TEST_F(RunProgramTest, ResultsWithTheSettingsPasses) {
+  EXPECT_EQ(kExitDone, run({"no", "", "MOULD.PAR", "", "1", "2,2,2,2",
+                            "1,1,1,1", "3,3,3,3", "0,0,0,0", ""}));
+  const nlohmann::json doc =
+      nlohmann::json::parse(fake.files.contents("MOULD.JSON"));
+  EXPECT_EQ("completed", doc["status"]);
+  EXPECT_EQ(nlohmann::json::array({"USERNAME.OUT", "MOULD1.OUT", "MOULD2.OUT",
+                                   "MOULD3.OUT", "MOULD4.OUT", "MOULD5.OUT",
+                                   "MOULD6.OUT", "MOULD7.OUT", "MOULD8.OUT",
+                                   "MOULD9.OUT"}),
+            doc["run"]["reportFiles"]);
+  const nlohmann::json& passes = doc["settings"];
+  ASSERT_EQ(3u, passes.size());
+  EXPECT_EQ("nominal", passes[0]["kind"]);
+  EXPECT_EQ(nlohmann::json::array({2, 2, 2, 2}), passes[0]["levels"]);
+  EXPECT_EQ(nullptr, passes[0]["prediction"]);
+  EXPECT_EQ("optimum", passes[1]["kind"]);
+  EXPECT_EQ(8u, passes[1]["prediction"]["verificationReadings"].size());
+  EXPECT_EQ("new", passes[2]["kind"]);
+  EXPECT_EQ(nlohmann::json::array({3, 3, 3, 3}), passes[2]["levels"]);
+  const std::string page = fake.files.contents("MOULD.HTML");
+  EXPECT_EQ(0u, page.find("<!DOCTYPE html>"));
+  EXPECT_NE(std::string::npos, page.find("<th scope=\"row\">new 1</th>"));
+}
+
+// Input that ends at a settings question ends the run after the analysis:
+// the results say so, with the passes judged until then.
+TEST_F(RunProgramTest, ResultsOfARunThatEndsAtASettingsQuestion) {
+  EXPECT_EQ(kExitFailed, run({"no", "", "MOULD.PAR", "", "1", "2,2,2,2",
+                              "1,1,1,1"}));
+  const nlohmann::json doc =
+      nlohmann::json::parse(fake.files.contents("MOULD.JSON"));
+  EXPECT_EQ("ended", doc["status"]);
+  EXPECT_EQ(2, doc["exitStatus"]);
+  EXPECT_EQ(nlohmann::json::array({" NO MORE INPUT: THE QUESTION WAS NOT "
+                                   "ANSWERED"}),
+            doc["stop"]["lines"]);
+  EXPECT_EQ(2u, doc["settings"].size());
+  EXPECT_FALSE(doc["optimum"].is_null());
+  EXPECT_NE(std::string::npos,
+            fake.files.contents("MOULD.HTML").find("id=\"stop\""));
+}
+
+// A results file that cannot be written is one line on the error stream;
+// the run, its reports and the other file are as without it.
+TEST_F(RunProgramTest, AResultsFileThatCannotBeWritten) {
+  fake.files.forbid("MOULD.HTML");
+  EXPECT_EQ(kExitDone, run({"no", "", "MOULD.PAR", "", "1", "0,0,0,0",
+                            "0,0,0,0", ""}));
+  EXPECT_EQ(
+      "l9static: the results were not saved as MOULD.HTML: Permission "
+      "denied\n",
+      fake.console.errors());
+  EXPECT_TRUE(fake.files.has("MOULD.JSON"));
+  EXPECT_FALSE(fake.files.has("MOULD.HTML"));
+  EXPECT_NE(std::string::npos,
+            fake.console.transcript().find(" YOUR OUTPUT FILES ARE :- \n"));
+}
+
+// A run that ends before its data file is open leaves no results files.
+TEST_F(RunProgramTest, NoResultsBeforeTheDataFile) {
+  EXPECT_EQ(kExitFailed, run({"", "", "MOULD", "OTHER"}));
+  EXPECT_FALSE(fake.files.has("MOULD.JSON"));
+  EXPECT_FALSE(fake.files.has("MOULD.HTML"));
 }
 
 TEST_F(RunProgramTest, MissingParameterFile) {

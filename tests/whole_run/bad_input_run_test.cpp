@@ -27,6 +27,10 @@ namespace {
 
 const std::string kProgram = L9STATIC_PROGRAM;
 
+// The last line of every run of the example that opened its data file.
+const char kResultsSaved[] =
+    "l9static: results saved as SPLD4.JSON and SPLD4.HTML\n";
+
 // The example through every phase: echo no, no plot, the default files,
 // smaller-the-better, nominal and optimum settings, zeros.
 const char kAnswers[] = "no\n\n\n\n1\n2,2,2,2\n2,1,1,2\n0,0,0,0\n";
@@ -223,8 +227,10 @@ class RunFolder {
 TEST(BadInputRun, EndlessLinesEndTheRunInBoundedMemory) {
   const std::string dataLine =
       " LINE 1 OF SPLD4.DAT IS TOO LONG FOR THIS PROGRAM";
+  // The data file was open: the results files say how the run ended.
   const std::string dataError =
-      "l9static: SPLD4.DAT: line 1 is longer than 1048576 characters\n";
+      "l9static: SPLD4.DAT: line 1 is longer than 1048576 characters\n" +
+      std::string(kResultsSaved);
   const struct {
     const char* name;
     const char* replaced;  // a file of the example, or "" for the answers
@@ -277,7 +283,8 @@ TEST(BadInputRun, ADataFilePaddedWithAMillionLinesRunsToTheEnd) {
   EXPECT_EQ(0, outcome.status);
   EXPECT_EQ(
       "l9static: SPLD4.DAT: 1000000 items after the last measured value were "
-      "not used\n",
+      "not used\n" +
+          std::string(kResultsSaved),
       outcome.err);
   EXPECT_LT(outcome.peakKilobytes, kMemoryBoundKilobytes);
   for (int n = 1; n <= 9; ++n) {
@@ -298,9 +305,10 @@ TEST(BadInputRun, OutputThatCannotBeWrittenFailsTheRun) {
     std::string error;
     bool reports;
   } cases[] = {
-      {"a dialogue to /dev/full", "/dev/full", {}, full, true},
+      {"a dialogue to /dev/full", "/dev/full", {}, full + kResultsSaved, true},
       {"a dialogue with standard output closed", "-", {},
-       "l9static: cannot write the console output: Bad file descriptor\n",
+       "l9static: cannot write the console output: Bad file descriptor\n" +
+           std::string(kResultsSaved),
        true},
       {"--help to /dev/full", "/dev/full", {"--help"}, full, false},
       {"--version to /dev/full", "/dev/full", {"--version"}, full, false},
@@ -427,12 +435,12 @@ TEST(BadInputRun, ASecondRunDoesNotWriteTheReportsOfARunningOne) {
   Outcome firstOutcome;
   RunFolder::drain(out, err, firstOutcome, first);
   EXPECT_EQ(0, firstOutcome.status) << firstOutcome.out;
-  EXPECT_EQ("", firstOutcome.err);
+  EXPECT_EQ(kResultsSaved, firstOutcome.err);
   EXPECT_TRUE(folder.has(".SPLD4.lock"));
 
   Outcome third = folder.run({});
   EXPECT_EQ(0, third.status);
-  EXPECT_EQ("", third.err);
+  EXPECT_EQ(kResultsSaved, third.err);
 }
 
 }  // namespace

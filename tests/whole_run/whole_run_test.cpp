@@ -12,6 +12,10 @@
 // given as the data file, or standing where a report file is to be written),
 // and `links`, a name and a target a line: symbolic links made there (a
 // report file that is /dev/full, a disk that is full).
+//
+// Every results file a run leaves (NAME.JSON, NAME.HTML) is checked beyond
+// the expected files: its status agrees with the exit status, the JSON is
+// valid against docs/results.schema.json and the page is well-formed XML.
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -22,6 +26,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -31,6 +36,8 @@ namespace {
 
 const std::string kCases = L9STATIC_WHOLE_RUN_CASES;
 const std::string kProgram = L9STATIC_PROGRAM;
+const std::string kSchema = L9STATIC_RESULTS_SCHEMA;
+const std::string kValidator = L9STATIC_RESULTS_VALIDATOR;
 
 std::vector<std::string> entries(const std::string& directory) {
   std::vector<std::string> names;
@@ -127,31 +134,63 @@ std::vector<std::string> caseNames() {
   return names;
 }
 
-class WholeRun : public ::testing::TestWithParam<std::string> {};
+bool endsWith(const std::string& name, const std::string& tail) {
+  return name.size() >= tail.size() &&
+         name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// The results files a run left in `work`, by their extension.
+std::vector<std::string> resultsFiles(const std::string& work,
+                                      const std::string& extension) {
+  std::vector<std::string> names;
+  for (const std::string& name : entries(work))
+    if (endsWith(name, extension)) names.push_back(name);
+  return names;
+}
+
+std::string shellQuoted(const std::string& path) { return "'" + path + "'"; }
+
+class WholeRun : public ::testing::TestWithParam<std::string> {
+ protected:
+  // Copies the case's input files into a fresh folder and runs the
+  // program there.
+  void SetUp() override {
+    source_ = kCases + "/" + GetParam();
+    char pattern[] = "/tmp/l9static-run-XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(pattern));
+    work_ = pattern;
+    for (const std::string& name : entries(source_))
+      if (name != "answers" && name != "expected" && name != "directories" &&
+          name != "links" && !isDirectory(source_ + "/" + name))
+        copyFile(source_ + "/" + name, work_ + "/" + name);
+    std::istringstream folders(readFile(source_ + "/directories"));
+    for (std::string name; std::getline(folders, name);) {
+      if (!name.empty()) {
+        ASSERT_EQ(0, mkdir((work_ + "/" + name).c_str(), 0755)) << name;
+      }
+    }
+    std::istringstream links(readFile(source_ + "/links"));
+    for (std::string name, target; links >> name >> target;) {
+      ASSERT_EQ(0, symlink(target.c_str(), (work_ + "/" + name).c_str()))
+          << name;
+    }
+    outcome_ = runIn(work_, source_ + "/answers");
+  }
+  void TearDown() override {
+    if (work_.empty()) return;
+    std::string command = "rm -rf " + shellQuoted(work_);
+    ASSERT_EQ(0, system(command.c_str()));
+  }
+
+  std::string source_;
+  std::string work_;
+  Outcome outcome_;
+};
 
 TEST_P(WholeRun, LeavesTheExpectedFiles) {
-  const std::string source = kCases + "/" + GetParam();
-  char pattern[] = "/tmp/l9static-run-XXXXXX";
-  ASSERT_NE(nullptr, mkdtemp(pattern));
-  const std::string work = pattern;
-  for (const std::string& name : entries(source))
-    if (name != "answers" && name != "expected" && name != "directories" &&
-        name != "links" && !isDirectory(source + "/" + name))
-      copyFile(source + "/" + name, work + "/" + name);
-  std::istringstream folders(readFile(source + "/directories"));
-  for (std::string name; std::getline(folders, name);) {
-    if (!name.empty()) {
-      ASSERT_EQ(0, mkdir((work + "/" + name).c_str(), 0755)) << name;
-    }
-  }
-
-  std::istringstream links(readFile(source + "/links"));
-  for (std::string name, target; links >> name >> target;) {
-    ASSERT_EQ(0, symlink(target.c_str(), (work + "/" + name).c_str())) << name;
-  }
-
-  Outcome outcome = runIn(work, source + "/answers");
-  const std::string expected = source + "/expected";
+  const std::string& work = work_;
+  const Outcome& outcome = outcome_;
+  const std::string expected = source_ + "/expected";
   for (const std::string& name : entries(expected)) {
     const std::string want = readFile(expected + "/" + name);
     if (name == "exit_status") {
@@ -180,8 +219,49 @@ TEST_P(WholeRun, LeavesTheExpectedFiles) {
       EXPECT_TRUE(want == got) << name << ": " << firstDifference(want, got);
     }
   }
-  std::string command = "rm -rf '" + work + "'";
-  ASSERT_EQ(0, system(command.c_str()));
+}
+
+// The JSON says how the run ended as the exit status does, and the page
+// comes with it.
+TEST_P(WholeRun, ResultsAgreeWithTheExitStatus) {
+  const char* const statuses[] = {"completed", "stopped", "ended"};
+  for (const std::string& name : resultsFiles(work_, ".JSON")) {
+    const nlohmann::json doc = nlohmann::json::parse(readFile(work_ + "/" + name));
+    EXPECT_EQ(outcome_.status, doc["exitStatus"]) << name;
+    ASSERT_GE(outcome_.status, 0);
+    ASSERT_LE(outcome_.status, 2);
+    EXPECT_EQ(statuses[outcome_.status], doc["status"]) << name;
+    const std::string page = name.substr(0, name.size() - 5) + ".HTML";
+    struct stat status {};
+    EXPECT_EQ(0, stat((work_ + "/" + page).c_str(), &status)) << page;
+  }
+}
+
+TEST_P(WholeRun, ResultsMatchTheSchema) {
+  const std::vector<std::string> files = resultsFiles(work_, ".JSON");
+  if (files.empty()) return;  // a run that ended before the data file
+  std::string command = "python3 " + shellQuoted(kValidator) + " " + shellQuoted(kSchema);
+  for (const std::string& name : files) command += " " + shellQuoted(work_ + "/" + name);
+  const int status = system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 3 || WEXITSTATUS(status) == 127)
+    GTEST_SKIP() << "python3-jsonschema is not installed";
+  EXPECT_EQ(0, WEXITSTATUS(status)) << "see the lines above";
+}
+
+// xmllint parses the page as XML, strictly: polyglot XHTML must pass.
+TEST_P(WholeRun, PageIsWellFormed) {
+  const std::vector<std::string> files = resultsFiles(work_, ".HTML");
+  if (files.empty()) return;
+  if (system("command -v xmllint >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "xmllint is not installed";
+  for (const std::string& name : files) {
+    const std::string output = work_ + "/.xmllint";
+    const std::string command = "xmllint --noout " + shellQuoted(work_ + "/" + name) +
+                                " >" + shellQuoted(output) + " 2>&1";
+    EXPECT_EQ(0, system(command.c_str())) << name;
+    EXPECT_EQ("", readFile(output)) << name;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WholeRun, ::testing::ValuesIn(caseNames()),
