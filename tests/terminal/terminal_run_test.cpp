@@ -654,7 +654,7 @@ TEST_F(TerminalRun, ThePlotFollowsTheLocale) {
   } cases[] = {
       {{"LANG=C"}, false},
       {{"LANG=C.UTF-8"}, true},
-      {{"LC_CTYPE=en_US.utf8"}, true},
+      {{"LC_CTYPE=C.utf8"}, true},
       {{"LANG=C.UTF-8", "LC_ALL=C"}, false},
   };
   for (const auto& c : cases) {

@@ -18,6 +18,7 @@
 // valid against docs/results.schema.json and the page is well-formed XML.
 
 #include <dirent.h>
+#include <elf.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -26,8 +27,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <nlohmann/json.hpp>
+#include <cstring>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -330,6 +332,28 @@ TEST(WholeRunClock, TheRunningClockFollowsTz) {
   std::string command = "rm -rf '" + work + "'";
   ASSERT_EQ(0, system(command.c_str()));
   if (!zoneFiles) GTEST_SKIP() << "no zone files: only the zone rules tried";
+}
+
+// The program these tests run is linked as the build says: fully static
+// (no program interpreter, so no shared library is loaded) in the default
+// and Release builds, dynamic in the sanitizer builds and where the static
+// libraries are missing.
+TEST(WholeRunProgram, IsLinkedAsConfigured) {
+  const std::string program = readFile(kProgram);
+  ASSERT_GE(program.size(), sizeof(Elf64_Ehdr));
+  Elf64_Ehdr header;
+  memcpy(&header, program.data(), sizeof header);
+  ASSERT_EQ(0, memcmp(header.e_ident, ELFMAG, SELFMAG));
+  ASSERT_EQ(ELFCLASS64, header.e_ident[EI_CLASS]);
+  bool interpreter = false;
+  for (int i = 0; i < header.e_phnum; ++i) {
+    const size_t at = header.e_phoff + i * size_t{header.e_phentsize};
+    ASSERT_LE(at + sizeof(Elf64_Phdr), program.size());
+    Elf64_Phdr segment;
+    memcpy(&segment, program.data() + at, sizeof segment);
+    if (segment.p_type == PT_INTERP) interpreter = true;
+  }
+  EXPECT_EQ(L9STATIC_PROGRAM_IS_STATIC == 1, !interpreter);
 }
 
 }  // namespace
