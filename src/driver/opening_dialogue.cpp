@@ -58,7 +58,7 @@ std::string askParameterFileName(ConsoleChannel& screen) {
   for (;;) {
     screen.writeLine("  TYPE THE FILENAME.EXT  WHICH CONTAINS PARAMETER DATA");
     screen.writeLine("  <CR> TO READ FROM THE DEFAULT FILE 'SPLD4.PAR' ");
-    std::string answer = askText(screen);
+    std::string answer = askFileName(screen, ".PAR");
     // The base name is the stem of every report file: it must not lead
     // out of the current directory.
     if (answer.find('/') != std::string::npos) {
@@ -94,7 +94,7 @@ std::string askDataFileName(ConsoleChannel& screen,
   screen.writeText(".DAT");
   screen.writeText("'");
   screen.endLine();
-  return dataFileNameFor(askText(screen), baseName);
+  return dataFileNameFor(askFileName(screen, ".DAT"), baseName);
 }
 
 SnType askSnType(ConsoleChannel& screen, const std::string& experimentTitle) {

@@ -19,9 +19,11 @@ std::string trimmed(const std::string& text) {
   return text.substr(first, last - first);
 }
 
-std::string readAnswerLine(ConsoleChannel& screen) {
+// `fileExtension` names the kind of file an answer names, if it names one.
+std::string readAnswerLine(ConsoleChannel& screen,
+                           std::string_view fileExtension = {}) {
   if (screen.column() != 0) screen.endLine();
-  std::optional<std::string> line = screen.readLine("? ");
+  std::optional<std::string> line = screen.readLine("? ", fileExtension);
   if (!line)
     failRun(" NO MORE INPUT: THE QUESTION WAS NOT ANSWERED",
             screen.console().answerWasTooLong()
@@ -87,9 +89,12 @@ std::optional<int16_t> integerAnswer(const std::string& item) {
   return static_cast<int16_t>(whole);
 }
 
-std::string askText(ConsoleChannel& screen) {
+std::string askText(ConsoleChannel& screen) { return askFileName(screen, {}); }
+
+std::string askFileName(ConsoleChannel& screen, std::string_view extension) {
   for (;;) {
-    std::vector<std::string> items = answerItems(readAnswerLine(screen));
+    std::vector<std::string> items =
+        answerItems(readAnswerLine(screen, extension));
     if (items.size() == 1) return items[0];
     refuse(screen);
   }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class ConsoleChannel;
@@ -18,6 +19,9 @@ class ConsoleChannel;
 
 // A text answer; the empty line gives the empty text.
 std::string askText(ConsoleChannel& screen);
+// A text answer that names a file, usually one ending in `extension`
+// (".PAR"), which a line editor offers to complete.
+std::string askFileName(ConsoleChannel& screen, std::string_view extension);
 
 // A whole number; the empty line gives 0. A number that is not whole is
 // rounded half to even; a number outside 16 bits is refused.

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The text console as the program sees it: bytes out, lines in, pauses and
 // waits for a key. Column keeping and the 80-column rule live above this, in
@@ -34,6 +35,13 @@ class Console {
   // True once readLine gave nothing because the answer was longer than
   // kMaxAnswerLength; the input counts as over from then on.
   virtual bool answerWasTooLong() const { return false; }
+  // An answer that names a file: read as readLine reads it, but where a
+  // line editor reads it, Tab offers the names of the files in the current
+  // directory that end in `extension`.
+  virtual std::optional<std::string> readFileName(std::string_view extension) {
+    (void)extension;
+    return readLine();
+  }
   // A pause that a key press ends early; the key is used up.
   virtual void pause(int seconds) = 0;
   // A wait for one key, without a time limit.
@@ -51,6 +59,20 @@ class Console {
   virtual void moveCursor(int row, int column) {
     (void)row;
     (void)column;
+  }
+  // Shows the rows of the graphics screen from its top left corner and
+  // leaves the cursor at row and column. A terminal console keeps them until
+  // the graphics screen is left and draws them again when the window changes
+  // size or the program comes back from being stopped; while the window is
+  // too small for them it shows a notice in their place.
+  virtual void showGraphicsScreen(const std::vector<std::string>& rows,
+                                  int cursorRow, int cursorColumn) {
+    clearScreen();
+    for (size_t row = 1; row <= rows.size(); ++row) {
+      moveCursor(static_cast<int>(row), 1);
+      write(rows[row - 1]);
+    }
+    moveCursor(cursorRow, cursorColumn);
   }
   // True when the output shows UTF-8 text, as the locale says.
   virtual bool outputIsUtf8() const { return false; }

@@ -1,14 +1,18 @@
 #include "platform/posix_console.h"
 
 #include <fcntl.h>
+#include <langinfo.h>
+#include <locale.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -37,6 +41,73 @@ void onFatalSignal(int sig) {
   restoreTerminal();
   signal(sig, SIG_DFL);
   raise(sig);
+}
+
+// Signals that change what the screen needs are handled in the waits, not
+// in their handlers: a handler sets its flag and writes one byte into this
+// pipe, which wakes the wait.
+int wakeFds[2] = {-1, -1};
+volatile sig_atomic_t windowChanged = 0;
+volatile sig_atomic_t continued = 0;
+
+void wakeTheWait() {
+  if (wakeFds[1] < 0) return;
+  const char byte = 0;
+  ssize_t ignored = ::write(wakeFds[1], &byte, 1);
+  (void)ignored;
+}
+
+void onWindowChange(int) {
+  const int saved = errno;
+  windowChanged = 1;
+  wakeTheWait();
+  errno = saved;
+}
+
+void onContinue(int) {
+  const int saved = errno;
+  continued = 1;
+  wakeTheWait();
+  errno = saved;
+}
+
+void installHandler(int sig, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  action.sa_flags = SA_RESTART;
+  sigemptyset(&action.sa_mask);
+  sigaction(sig, &action, nullptr);
+}
+
+// Ctrl-Z: the terminal goes back to the user as it was before the program
+// touched it (its mode, the text screen, a visible cursor), then the
+// program stops. When it is continued, the mode it was in (key mode, or
+// the line editor's) is put back here; the wait it was in draws the screen
+// again.
+void onStop(int sig) {
+  const int saved = errno;
+  struct termios current {};
+  const bool haveCurrent =
+      haveSavedMode && tcgetattr(STDIN_FILENO, &current) == 0;
+  restoreTerminal();
+  signal(sig, SIG_DFL);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, sig);
+  sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+  raise(sig);
+  // Continued.
+  installHandler(sig, onStop);
+  if (haveCurrent) tcsetattr(STDIN_FILENO, TCSANOW, &current);
+  continued = 1;
+  wakeTheWait();
+  errno = saved;
+}
+
+// A signal ignored at start (nohup, a background job) stays ignored.
+bool ignoredAtStart(int sig) {
+  struct sigaction before {};
+  return sigaction(sig, nullptr, &before) == 0 && before.sa_handler == SIG_IGN;
 }
 
 // Key mode: one key at a time, no echo, signals kept (Ctrl-C must still end
@@ -117,6 +188,37 @@ void takeOneKey(int timeoutMilliseconds) {
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
+// The line editor reads UTF-8; it is taken where the locale's character
+// set is UTF-8, with the character type set from the environment (and
+// nothing else: numbers keep the C locale's form). Elsewhere the locale
+// stays as it was and the plain reader passes every byte through.
+bool takeUtf8CharacterType(bool environmentSaysUtf8) {
+  if (setlocale(LC_CTYPE, "") != nullptr &&
+      std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0)
+    return true;
+  // A UTF-8 locale named in the environment but not installed.
+  if (environmentSaysUtf8 && setlocale(LC_CTYPE, "C.UTF-8") != nullptr &&
+      std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0)
+    return true;
+  setlocale(LC_CTYPE, "C");
+  return false;
+}
+
+// A terminal that the editor can drive: one with a name other than "dumb".
+bool terminalCanEdit() {
+  const char* name = std::getenv("TERM");
+  return name != nullptr && *name != '\0' && std::strcmp(name, "dumb") != 0;
+}
+
+// What a line editor takes as its prompt: a short line of printable ASCII,
+// as "? " is.
+bool usableAsPrompt(const std::string& text) {
+  if (text.size() > 40) return false;
+  for (char c : text)
+    if (c < 0x20 || c > 0x7e) return false;
+  return true;
+}
+
 // Opens /dev/null on a standard stream that is closed; true when it was.
 bool openWhenClosed(int fd) {
   if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) return false;
@@ -141,10 +243,7 @@ PosixConsole::PosixConsole() {
   if (inputIsTerminal_ && tcgetattr(STDIN_FILENO, &savedMode) == 0)
     haveSavedMode = 1;
   for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
-    // A signal ignored at start (nohup, a background job) stays ignored.
-    struct sigaction before {};
-    if (sigaction(sig, nullptr, &before) == 0 && before.sa_handler == SIG_IGN)
-      continue;
+    if (ignoredAtStart(sig)) continue;
     struct sigaction action {};
     action.sa_handler = onFatalSignal;
     sigemptyset(&action.sa_mask);
@@ -153,12 +252,35 @@ PosixConsole::PosixConsole() {
   // Beyond a file-size limit a write fails (EFBIG) and is reported like any
   // failed write, instead of the signal ending the program.
   signal(SIGXFSZ, SIG_IGN);
+  if (inputIsTerminal_ && outputIsTerminal_ && LineEditor::available() &&
+      terminalCanEdit() && takeUtf8CharacterType(outputIsUtf8_))
+    editor_ = std::make_unique<LineEditor>(editorByte, this, kMaxAnswerLength);
+  if ((inputIsTerminal_ || outputIsTerminal_) && wakeFds[0] < 0 &&
+      pipe(wakeFds) == 0) {
+    for (int fd : wakeFds) {
+      fcntl(fd, F_SETFL, O_NONBLOCK);
+      fcntl(fd, F_SETFD, FD_CLOEXEC);
+    }
+    installHandler(SIGWINCH, onWindowChange);
+    installHandler(SIGCONT, onContinue);
+    if (!ignoredAtStart(SIGTSTP)) installHandler(SIGTSTP, onStop);
+  }
 }
 
 PosixConsole::~PosixConsole() {
   flushOutput();
   restoreTerminal();
   restoreSequence.store(nullptr);
+  if (wakeFds[0] >= 0) {
+    for (int sig : {SIGWINCH, SIGCONT, SIGTSTP}) {
+      struct sigaction now {};
+      if (sigaction(sig, nullptr, &now) == 0 && now.sa_handler != SIG_IGN)
+        signal(sig, SIG_DFL);
+    }
+    close(wakeFds[0]);
+    close(wakeFds[1]);
+    wakeFds[0] = wakeFds[1] = -1;
+  }
 }
 
 void PosixConsole::setRestoreSequence(const char* sequence) {
@@ -167,6 +289,13 @@ void PosixConsole::setRestoreSequence(const char* sequence) {
 }
 
 void PosixConsole::write(std::string_view text) {
+  if (editor_) {
+    const size_t end = text.rfind('\n');
+    if (end == std::string_view::npos)
+      pendingLine_.append(text.substr(0, 64));
+    else
+      pendingLine_.assign(text.substr(end + 1, 64));
+  }
   if (outputIsTerminal_) {
     writeBytes(withControlsAsQuestionMarks(text, true));
     return;
@@ -247,6 +376,7 @@ void PosixConsole::enterGraphicsScreen() {
 }
 
 void PosixConsole::leaveGraphicsScreen() {
+  graphicsRows_.clear();
   if (!onGraphicsScreen_) return;
   writeBytes(kLeaveAlternateScreen);
   flushOutput();
@@ -258,6 +388,145 @@ void PosixConsole::moveCursor(int row, int column) {
   if (!outputIsTerminal_) return;
   writeBytes("\x1b[" + std::to_string(row) + ";" + std::to_string(column) +
              "H");
+}
+
+void PosixConsole::showGraphicsScreen(const std::vector<std::string>& rows,
+                                      int cursorRow, int cursorColumn) {
+  if (!outputIsTerminal_) return;
+  graphicsRows_ = rows;
+  graphicsCursorRow_ = cursorRow;
+  graphicsCursorColumn_ = cursorColumn;
+  drawGraphicsScreen();
+}
+
+// The rows kept, or, in a window too small for them, a notice of two short
+// lines in its middle that gives the size needed and the size it has.
+void PosixConsole::drawGraphicsScreen() {
+  if (graphicsRows_.empty()) return;
+  struct winsize size {};
+  const bool known = ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 &&
+                     size.ws_col > 0 && size.ws_row > 0;
+  const int rowsNeeded = static_cast<int>(graphicsRows_.size());
+  clearScreen();
+  if (known && (size.ws_col < kGraphicsColumns || size.ws_row < rowsNeeded)) {
+    const std::string lines[] = {
+        "THE PLOT NEEDS " + std::to_string(kGraphicsColumns) + " x " +
+            std::to_string(rowsNeeded),
+        "THIS WINDOW IS " + std::to_string(size.ws_col) + " x " +
+            std::to_string(size.ws_row)};
+    const int top = std::max(1, (size.ws_row - 1) / 2);
+    for (int k = 0; k < 2; ++k) {
+      const int width = static_cast<int>(lines[k].size());
+      moveCursor(top + k, std::max(1, (size.ws_col - width) / 2 + 1));
+      writeBytes(lines[k]);
+    }
+  } else {
+    for (size_t row = 1; row <= graphicsRows_.size(); ++row) {
+      moveCursor(static_cast<int>(row), 1);
+      write(graphicsRows_[row - 1]);
+    }
+    moveCursor(graphicsCursorRow_, graphicsCursorColumn_);
+  }
+  flushOutput();
+}
+
+// What a stop, a continue or a new window size asks of the screen. While
+// the editor reads, it shows its line again; in a wait, after a stop the
+// key mode and the alternate screen are taken again, and the graphics
+// screen is drawn again after either.
+void PosixConsole::answerScreenSignals() {
+  if (wakeFds[0] >= 0) {
+    char drained[64];
+    while (::read(wakeFds[0], drained, sizeof drained) > 0) {
+    }
+  }
+  const bool wasContinued = continued != 0;
+  const bool wasResized = windowChanged != 0;
+  continued = 0;
+  windowChanged = 0;
+  if (editing_) {
+    if (wasResized) editor_->resize();
+    if (wasResized || wasContinued) editorRedraw_ = true;
+    return;
+  }
+  if (wasContinued) {
+    if (inKeyWait_) enterKeyMode();
+    if (onGraphicsScreen_) writeBytes(kEnterAlternateScreen);
+  }
+  if ((wasContinued || wasResized) && onGraphicsScreen_) drawGraphicsScreen();
+  flushOutput();
+}
+
+bool PosixConsole::awaitInput(int timeoutMilliseconds) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point deadline =
+      Clock::now() + std::chrono::milliseconds(timeoutMilliseconds);
+  for (;;) {
+    answerScreenSignals();
+    // The editor shows its line again before it reads on.
+    if (editorRedraw_) return true;
+    int wait = -1;
+    if (timeoutMilliseconds >= 0) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          deadline - Clock::now());
+      wait = static_cast<int>(std::max<long long>(0, left.count()));
+    }
+    struct pollfd inputs[2] {};
+    inputs[0].fd = STDIN_FILENO;
+    inputs[0].events = POLLIN;
+    inputs[1].fd = wakeFds[0];
+    inputs[1].events = POLLIN;
+    const int ready = poll(inputs, wakeFds[0] >= 0 ? 2 : 1, wait);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) return false;
+    if (inputs[0].revents != 0) return true;
+  }
+}
+
+int PosixConsole::editorByte(void* console) {
+  return static_cast<PosixConsole*>(console)->nextEditorByte();
+}
+
+int PosixConsole::nextEditorByte() {
+  for (;;) {
+    if (!awaitInput(-1)) return -1;
+    if (editorRedraw_) {
+      editorRedraw_ = false;
+      return LineEditor::kRedraw;
+    }
+    unsigned char byte = 0;
+    const ssize_t n = ::read(STDIN_FILENO, &byte, 1);
+    if (n == 1) return byte;
+    if (n < 0 && errno == EINTR) continue;
+    return -1;
+  }
+}
+
+std::optional<std::string> PosixConsole::readEdited(
+    std::string_view extension) {
+  if (inputEnded_ || answerTooLong_) return std::nullopt;
+  // The editor draws the prompt again from the start of the line.
+  std::string prompt;
+  if (usableAsPrompt(pendingLine_)) {
+    prompt = pendingLine_;
+    if (!prompt.empty()) writeBytes("\r");
+  }
+  flushOutput();
+  editing_ = true;
+  std::optional<std::string> line = editor_->readLine(prompt, extension);
+  editing_ = false;
+  pendingLine_.clear();
+  if (!line) {
+    inputEnded_ = true;
+    answerTooLong_ = editor_->lineWasTooLong();
+  }
+  return line;
+}
+
+std::optional<std::string> PosixConsole::readFileName(
+    std::string_view extension) {
+  if (editor_) return readEdited(extension);
+  return readLine();
 }
 
 bool PosixConsole::fillBuffer() {
@@ -292,6 +561,7 @@ void PosixConsole::consume(size_t count) {
 }
 
 std::optional<std::string> PosixConsole::readLine() {
+  if (editor_) return readEdited({});
   flushOutput();
   if (answerTooLong_) return std::nullopt;
   // The longest answer with a CR before its line feed.
@@ -329,7 +599,9 @@ std::optional<std::string> PosixConsole::readLine() {
 void PosixConsole::takeKey(int timeoutMilliseconds) {
   flushOutput();
   if (!enterKeyMode()) return;
-  takeOneKey(timeoutMilliseconds);
+  inKeyWait_ = true;
+  if (awaitInput(timeoutMilliseconds)) takeOneKey(0);
+  inKeyWait_ = false;
   leaveKeyMode();
 }
 

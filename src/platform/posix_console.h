@@ -1,16 +1,23 @@
 #ifndef L9STATIC_PLATFORM_POSIX_CONSOLE_H_
 #define L9STATIC_PLATFORM_POSIX_CONSOLE_H_
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/console.h"
+#include "platform/line_editor.h"
 
 // The console on standard input and output.
 //
 // With a terminal on standard input, a wait for a key reads one key without
 // echo and a pause ends at the first key, which it uses up; what is typed
 // after that key stays for the next reader. The terminal's own mode is
-// restored afterwards and whenever a signal ends the program.
+// restored afterwards and whenever a signal ends the program. Ctrl-Z gives
+// the terminal back as it was before it stops the program; when the program
+// is continued, a wait takes the terminal again and draws the graphics
+// screen again, as it does when the window changes size. With a terminal on
+// both sides and a UTF-8 locale, answers are read with a line editor.
 // Without a terminal (answers from a pipe or a file) pauses take no time, a
 // wait for a key uses up the next input line only when it is blank, and
 // every answer read is echoed so that the transcript reads like the screen.
@@ -30,12 +37,15 @@ class PosixConsole : public Console {
   void clearScreen() override;
   std::optional<std::string> readLine() override;
   bool answerWasTooLong() const override { return answerTooLong_; }
+  std::optional<std::string> readFileName(std::string_view extension) override;
   void pause(int seconds) override;
   void waitForKey() override;
   bool outputIsTerminal() const override { return outputIsTerminal_; }
   void enterGraphicsScreen() override;
   void leaveGraphicsScreen() override;
   void moveCursor(int row, int column) override;
+  void showGraphicsScreen(const std::vector<std::string>& rows, int cursorRow,
+                          int cursorColumn) override;
   bool outputIsUtf8() const override { return outputIsUtf8_; }
   bool finishOutput() override;
 
@@ -56,6 +66,17 @@ class PosixConsole : public Console {
   void writeBytes(std::string_view bytes);
   void flushOutput();
   void noteOutputFailure(int error);
+  // Waits until standard input can be read, within the time given (-1: no
+  // limit), answering the screen's signals meanwhile; false when the time
+  // ran out or the terminal has gone.
+  bool awaitInput(int timeoutMilliseconds);
+  void answerScreenSignals();
+  // An answer read with the line editor.
+  std::optional<std::string> readEdited(std::string_view extension);
+  // The editor's bytes, read through the wait.
+  static int editorByte(void* console);
+  int nextEditorByte();
+  void drawGraphicsScreen();
 
   bool inputIsTerminal_ = false;
   bool outputIsTerminal_ = false;
@@ -69,6 +90,19 @@ class PosixConsole : public Console {
   std::string pending_;  // console output not yet written
   std::string buffer_;
   size_t scanned_ = 0;  // bytes at the start of buffer_ without a line feed
+  bool inKeyWait_ = false;
+  // With a terminal on both sides in a UTF-8 locale, answers are read with
+  // the line editor; it shows the prompt itself, the text written since the
+  // last line end, so that it knows where the line begins.
+  std::unique_ptr<LineEditor> editor_;
+  bool editing_ = false;
+  bool editorRedraw_ = false;
+  std::string pendingLine_;
+  // The graphics screen as last shown, kept to draw it again.
+  static constexpr int kGraphicsColumns = 80;
+  std::vector<std::string> graphicsRows_;
+  int graphicsCursorRow_ = 1;
+  int graphicsCursorColumn_ = 1;
 };
 
 #endif  // L9STATIC_PLATFORM_POSIX_CONSOLE_H_

@@ -128,14 +128,10 @@ std::vector<std::string> GraphicsSurface::rows(CellGlyphs glyphs) const {
 void GraphicsSurface::show() {
   Console& console = screen_.console();
   if (console.outputIsTerminal()) {
-    std::vector<std::string> shown = rows(
-        console.outputIsUtf8() ? CellGlyphs::kBraille : CellGlyphs::kAscii);
-    console.clearScreen();
-    for (int row = 1; row <= kRows; ++row) {
-      console.moveCursor(row, 1);
-      console.write(shown[static_cast<size_t>(row - 1)]);
-    }
-    console.moveCursor(cursorRow_, text_.column() + 1);
+    console.showGraphicsScreen(
+        rows(console.outputIsUtf8() ? CellGlyphs::kBraille
+                                    : CellGlyphs::kAscii),
+        cursorRow_, text_.column() + 1);
     return;
   }
   // Without a terminal the rows become part of the transcript, each on a

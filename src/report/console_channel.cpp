@@ -18,10 +18,13 @@ void ConsoleChannel::waitForKey() {
   console_.waitForKey();
 }
 
-std::optional<std::string> ConsoleChannel::readLine(std::string_view prompt) {
+std::optional<std::string> ConsoleChannel::readLine(
+    std::string_view prompt, std::string_view fileExtension) {
   beforeWaiting();
   writeText(prompt);
-  std::optional<std::string> line = console_.readLine();
+  std::optional<std::string> line = fileExtension.empty()
+                                        ? console_.readLine()
+                                        : console_.readFileName(fileExtension);
   if (line) column_ = 0;
   return line;
 }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "report/channel.h"
 
@@ -29,8 +30,11 @@ class ConsoleChannel : public ReportChannel {
   void pause(int seconds);
   void waitForKey();
   // Shows `prompt`, then reads one answer line; the cursor stands at the
-  // start of the next line after it. Nothing once the input is over.
-  std::optional<std::string> readLine(std::string_view prompt);
+  // start of the next line after it. Nothing once the input is over. An
+  // answer that names a file gives the extension such files usually have
+  // (".PAR"), for a line editor to offer their names.
+  std::optional<std::string> readLine(std::string_view prompt,
+                                      std::string_view fileExtension = {});
 
  protected:
   void beginItem(int width) override;

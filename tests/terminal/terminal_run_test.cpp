@@ -22,6 +22,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -107,6 +108,35 @@ std::string modeChanges(const termios& before, const termios& after) {
   return out.str();
 }
 
+// The state letter of a process as /proc shows it: 'T' when stopped; '?'
+// when there is no such process.
+char processState(pid_t pid) {
+  const std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
+  const size_t name = stat.rfind(')');
+  return name == std::string::npos || name + 2 >= stat.size() ? '?'
+                                                               : stat[name + 2];
+}
+
+// Whether the locale that these environment entries set has UTF-8 as its
+// character set: LC_ALL first, then LC_CTYPE, then LANG, as the C library
+// reads them.
+bool namesUtf8(const std::vector<std::string>& locale) {
+  for (const char* name : {"LC_ALL=", "LC_CTYPE=", "LANG="}) {
+    for (const std::string& entry : locale) {
+      if (entry.rfind(name, 0) != 0 || entry.size() == std::strlen(name))
+        continue;
+      std::string value;
+      for (char c : entry.substr(std::strlen(name)))
+        if (c != '-' && c != '_') value += static_cast<char>(std::tolower(c));
+      return value.find("utf8") != std::string::npos;
+    }
+  }
+  return false;
+}
+
+// The locale of the runs that read their answers with the line editor.
+const std::vector<std::string> kUtf8 = {"LANG=C.UTF-8"};
+
 // An answer typed at a prompt; no answer where it was typed ahead.
 using Answer = std::optional<std::string>;
 const Answer kTypedAhead = std::nullopt;
@@ -115,10 +145,11 @@ const Answer kTypedAhead = std::nullopt;
 // own that holds the examples.
 class TerminalSession {
  public:
-  TerminalSession() {
+  explicit TerminalSession(unsigned short rows = 25,
+                           unsigned short columns = 80) {
     struct winsize size {};
-    size.ws_row = 25;
-    size.ws_col = 80;
+    size.ws_row = rows;
+    size.ws_col = columns;
     if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) {
       problem_ = std::string("openpty: ") + std::strerror(errno);
       return;
@@ -189,22 +220,50 @@ class TerminalSession {
   // locale that `locale` sets (LANG, LC_CTYPE or LC_ALL entries).
   void start(std::vector<Answer> answers,
              const std::vector<std::string>& locale = {"LANG=C"}) {
+    startCommand({kProgram}, std::move(answers), locale);
+  }
+
+  // Starts an interactive shell in its place, with job control as a user's
+  // terminal has it (a program started directly on the terminal leads its
+  // own session, and the kernel ignores its Ctrl-Z), and the program run
+  // from the shell. The shell reads plain lines and does not edit them, so
+  // that it leaves the terminal's mode alone; its prompt is kShellPrompt.
+  static constexpr char kShellPrompt[] = "l9shell$ ";
+  void startInShell(std::vector<Answer> answers,
+                    const std::vector<std::string>& locale = {"LANG=C"}) {
+    startCommand({"/bin/bash", "--norc", "--noprofile", "--noediting", "-i"},
+                 std::move(answers), locale);
+    type(kProgram + "\r");
+  }
+
+  void startCommand(std::vector<std::string> command,
+                    std::vector<Answer> answers,
+                    const std::vector<std::string>& locale) {
     answers_ = std::move(answers);
     std::vector<std::string> settings;
     for (char** e = environ; *e != nullptr; ++e) {
       const std::string entry = *e;
       const std::string name = entry.substr(0, entry.find('='));
       if (name != "SOURCE_DATE_EPOCH" && name != "TZ" && name != "LANG" &&
-          name != "LC_ALL" && name != "LC_CTYPE")
+          name != "LC_ALL" && name != "LC_CTYPE" && name != "TERM" &&
+          name != "PS1" && name != "HISTFILE" && name != "EDITRC")
         settings.push_back(entry);
     }
     settings.push_back("SOURCE_DATE_EPOCH=866383530");
     settings.push_back("TZ=UTC");
     settings.insert(settings.end(), locale.begin(), locale.end());
+    // No editor settings of the user's own.
+    settings.push_back("EDITRC=/dev/null");
+    editorExpected_ = namesUtf8(locale);
+    settings.push_back("TERM=xterm-256color");
+    settings.push_back(std::string("PS1=") + kShellPrompt);
+    settings.push_back("HISTFILE=/dev/null");
     std::vector<char*> environment;
     for (std::string& entry : settings) environment.push_back(entry.data());
     environment.push_back(nullptr);
-    char* const argv[] = {const_cast<char*>(kProgram.c_str()), nullptr};
+    std::vector<char*> argv;
+    for (std::string& word : command) argv.push_back(word.data());
+    argv.push_back(nullptr);
 
     started_ = SteadyClock::now();
     child_ = fork();
@@ -230,7 +289,7 @@ class TerminalSession {
       signal(SIGINT, SIG_DFL);
       signal(SIGTERM, SIG_DFL);
       if (chdir(work_.c_str()) != 0) _exit(127);
-      execve(kProgram.c_str(), argv, environment.data());
+      execve(argv[0], argv.data(), environment.data());
       _exit(127);
     }
   }
@@ -253,6 +312,49 @@ class TerminalSession {
 
   void sendSignal(int sig) {
     if (child_ > 0 && !ended_) kill(child_, sig);
+  }
+
+  // A new window size, as a user's terminal reports it: the kernel tells
+  // the foreground process group with SIGWINCH.
+  void resize(unsigned short rows, unsigned short columns) {
+    struct winsize size {};
+    size.ws_row = rows;
+    size.ws_col = columns;
+    if (ioctl(master_, TIOCSWINSZ, &size) != 0)
+      ADD_FAILURE() << "TIOCSWINSZ: " << std::strerror(errno);
+  }
+
+  // The process group in the terminal's foreground: the program's, while
+  // the shell runs it.
+  pid_t foregroundGroup() const { return tcgetpgrp(master_); }
+
+  // Serves the run until `text` is on the screen after what was shown when
+  // this was called, or a later call of mark().
+  void mark() { markAt_ = screen_.size(); }
+  bool shownAfterMark(const std::string& text) {
+    return runUntil([this, text] {
+      return screen_.find(text, markAt_) != std::string::npos;
+    });
+  }
+  std::string screenAfterMark() const { return screen_.substr(markAt_); }
+
+  // Until the line editor reads an answer.
+  bool editorReads() {
+    return runUntil([this] {
+      termios mode {};
+      return tcgetattr(slave_, &mode) == 0 && (mode.c_lflag & ICANON) == 0 &&
+             (mode.c_lflag & IEXTEN) == 0;
+    });
+  }
+
+  // Until the program waits for a key again (line input off), the space
+  // bar held back.
+  bool inKeyMode() {
+    return runUntil([this] {
+      termios mode {};
+      return tcgetattr(slave_, &mode) == 0 && (mode.c_lflag & ICANON) == 0 &&
+             (mode.c_lflag & IEXTEN) != 0;
+    });
   }
 
   // Serves the run (its answers, a blank for each wait for a key) until the
@@ -353,9 +455,17 @@ class TerminalSession {
     // seen after the marker was read is the wait that follows the marker.
     const bool markerRead = keysHeld_;
     const size_t shownBefore = screen_.size();
+    // The editor's mode counts for a prompt seen before the mode is looked
+    // at; it may still be the mode of the answer before.
+    const size_t promptsBefore = promptsShown_;
     termios mode {};
-    const bool keyMode =
-        tcgetattr(slave_, &mode) == 0 && (mode.c_lflag & ICANON) == 0;
+    const bool haveMode = tcgetattr(slave_, &mode) == 0;
+    // The line editor reads keys one at a time as well, but turns IEXTEN
+    // off; a key wait keeps the user's IEXTEN.
+    const bool keyMode = haveMode && (mode.c_lflag & ICANON) == 0 &&
+                         (mode.c_lflag & IEXTEN) != 0;
+    const bool editorMode = haveMode && (mode.c_lflag & ICANON) == 0 &&
+                            (mode.c_lflag & IEXTEN) == 0;
 
     struct pollfd output {};
     output.fd = master_;
@@ -371,13 +481,20 @@ class TerminalSession {
       } while (size != screen_.size());
     }
 
-    // Each new prompt gets the next answer, with Enter.
+    // Each new prompt gets the next answer, with Enter. Where the line
+    // editor reads the answers, the answer waits until the editor has taken
+    // the terminal, so that the terminal's own line input sees no key.
     for (size_t at; (at = screen_.find("\n? ", promptScan_)) !=
                     std::string::npos;) {
       promptScan_ = at + 3;
+      ++promptsShown_;
+    }
+    while (prompts_ < promptsShown_ &&
+           (!editorExpected_ || (editorMode && prompts_ < promptsBefore))) {
       if (prompts_ < answers_.size() && answers_[prompts_])
         type(*answers_[prompts_] + "\r");
       ++prompts_;
+      if (editorExpected_) break;
     }
 
     if (!holdAfter_.empty() && shown(holdAfter_)) keysHeld_ = true;
@@ -410,6 +527,7 @@ class TerminalSession {
   }
 
   std::string problem_;
+  size_t markAt_ = 0;
   int master_ = -1;
   int slave_ = -1;
   termios before_ {};
@@ -420,7 +538,9 @@ class TerminalSession {
   SteadyClock::time_point started_;
   std::vector<Answer> answers_;
   size_t prompts_ = 0;
+  size_t promptsShown_ = 0;
   size_t promptScan_ = 0;
+  bool editorExpected_ = false;
   std::string screen_;
   int keyWaits_ = 0;
   bool inKeyWait_ = false;
@@ -680,6 +800,299 @@ TEST_F(TerminalRun, ThePlotFollowsTheLocale) {
     if (!c.braille) {
       EXPECT_FALSE(nonAscii);
     }
+  }
+}
+
+// A window smaller than the plot: a notice of two centred lines on the
+// alternate screen, with the size needed and the size there is, and no
+// broken plot; the plot as soon as the window is large enough, the wait
+// going on meanwhile; a key ends it as usual.
+TEST_F(TerminalRun, ASmallWindowShowsANoticeUntilThePlotFits) {
+  const struct {
+    unsigned short rows, columns;
+    const char* notice;
+  } cases[] = {
+      // Row (rows - 1) / 2, column (columns - 22) / 2 + 1.
+      {20, 60,
+       "\x1b[9;20HTHE PLOT NEEDS 80 x 25\x1b[10;20HTHIS WINDOW IS 60 x 20"},
+      {20, 80,
+       "\x1b[9;30HTHE PLOT NEEDS 80 x 25\x1b[10;30HTHIS WINDOW IS 80 x 20"},
+      {25, 79,
+       "\x1b[12;29HTHE PLOT NEEDS 80 x 25\x1b[13;29HTHIS WINDOW IS 79 x 25"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.notice + 2);
+    TerminalSession run(c.rows, c.columns);
+    ASSERT_EQ("", run.problem());
+    run.start({"no", "1", "", "", "", "2,2,2,2", "0,0,0,0"});
+    ASSERT_TRUE(run.keyWaitAfter("\x1b[?1049h")) << run.screen();
+    const std::string onTheScreen = run.screenAfter("\x1b[?1049h");
+    EXPECT_NE(std::string::npos, onTheScreen.find(c.notice)) << onTheScreen;
+    EXPECT_EQ(std::string::npos, onTheScreen.find("A1A2A3")) << onTheScreen;
+
+    run.mark();
+    run.resize(25, 80);
+    ASSERT_TRUE(run.shownAfterMark("FACTOR EFFECT PLOT FOR  'SPLD4'"))
+        << run.screenAfterMark();
+    // Drawn afresh from the top, the level labels on row 17.
+    const std::string plot = run.screenAfterMark();
+    EXPECT_EQ(0u, plot.find("\x1b[H\x1b[2J")) << plot;
+    EXPECT_NE(std::string::npos, plot.find("\x1b[17;1H")) << plot;
+    EXPECT_NE(std::string::npos, plot.find("A1A2A3")) << plot;
+    EXPECT_EQ(std::string::npos, plot.find("THE PLOT NEEDS")) << plot;
+
+    run.type("x");
+    run.releaseKeys();
+    ASSERT_TRUE(run.ends()) << run.screen();
+    EXPECT_TRUE(run.exitedWith(0)) << run.screen();
+    EXPECT_EQ("", run.modeChange());
+  }
+}
+
+// The window resized while the plot is shown and large enough: drawn again.
+TEST_F(TerminalRun, APlotIsDrawnAgainWhenTheWindowChanges) {
+  TerminalSession run;
+  ASSERT_EQ("", run.problem());
+  run.start({"no", "1", "", "", "", "2,2,2,2", "0,0,0,0"});
+  ASSERT_TRUE(run.keyWaitAfter("FACTOR EFFECT PLOT FOR")) << run.screen();
+  run.mark();
+  run.resize(30, 100);
+  ASSERT_TRUE(run.shownAfterMark("FACTOR EFFECT PLOT FOR")) << run.screen();
+  EXPECT_EQ(0u, run.screenAfterMark().find("\x1b[H\x1b[2J"));
+  run.type(" ");
+  run.releaseKeys();
+  ASSERT_TRUE(run.ends()) << run.screen();
+  EXPECT_TRUE(run.exitedWith(0)) << run.screen();
+  EXPECT_EQ("", run.modeChange());
+}
+
+// Ctrl-Z from an interactive shell, in the wait on the plot and in the wait
+// after the verdict: the program stops with the terminal as it was before
+// the run (its mode, the text screen, the cursor shown); after `fg` it
+// takes the terminal again, the plot is on the screen again, and one key,
+// without Enter, ends the wait. At the end the mode is the starting one.
+TEST_F(TerminalRun, CtrlZGivesTheTerminalBackAndFgTakesItAgain) {
+  const struct {
+    const char* name;
+    const char* marker;
+    bool plot;
+  } cases[] = {
+      {"the plot", "FACTOR EFFECT PLOT FOR", true},
+      {"the wait after the verdict", " TYPE <SPACEBAR> TO PROCEED", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TerminalSession run;
+    ASSERT_EQ("", run.problem());
+    run.startInShell(
+        {"no", c.plot ? "1" : "", "", "", "", "2,2,2,2", "0,0,0,0"});
+    ASSERT_TRUE(run.keyWaitAfter(c.marker)) << run.screen();
+    const pid_t program = run.foregroundGroup();
+    ASSERT_GT(program, 0);
+
+    run.mark();
+    run.type("\x1a");
+    ASSERT_TRUE(run.shownAfterMark("Stopped")) << run.screenAfterMark();
+    EXPECT_EQ('T', processState(program));
+    EXPECT_EQ("", run.modeChange());
+    if (c.plot) {
+      const std::string stop = run.screenAfterMark();
+      const size_t left = stop.find("\x1b[?25h\x1b[?1049l");
+      EXPECT_NE(std::string::npos, left) << stop;
+      EXPECT_LT(left, stop.find("Stopped")) << stop;
+    }
+
+    run.mark();
+    run.type("fg\r");
+    ASSERT_TRUE(run.inKeyMode()) << run.screenAfterMark();
+    if (c.plot) {
+      ASSERT_TRUE(run.shownAfterMark("FACTOR EFFECT PLOT FOR"))
+          << run.screenAfterMark();
+      const std::string back = run.screenAfterMark();
+      EXPECT_LT(back.find("\x1b[?1049h"), back.find("FACTOR EFFECT PLOT FOR"))
+          << back;
+      EXPECT_NE(std::string::npos, back.find("A1A2A3")) << back;
+    }
+    EXPECT_NE('T', processState(program));
+
+    run.mark();
+    run.type("x");
+    run.releaseKeys();
+    ASSERT_TRUE(run.shownAfterMark(c.plot ? "\x1b[?1049l" : "TABLE 4.6"))
+        << run.screenAfterMark();
+    ASSERT_TRUE(run.shownAfterMark(TerminalSession::kShellPrompt))
+        << run.screenAfterMark();
+    EXPECT_FALSE(run.shown("Redo from start")) << run.screen();
+    EXPECT_EQ("", run.modeChange());
+    run.mark();
+    run.type("echo status=$?\r");
+    EXPECT_TRUE(run.shownAfterMark("status=0\r\n")) << run.screenAfterMark();
+    run.type("exit\r");
+    ASSERT_TRUE(run.ends()) << run.screen();
+  }
+}
+
+// The keys of the line editor, typed at the parameter-file question in a
+// UTF-8 locale after the answers "no" and Enter. Each gives the answer
+// "AB.PAR", which names no file: the run ends there and names it.
+TEST_F(TerminalRun, LineEditingKeysGiveTheAnswer) {
+  const struct {
+    const char* name;
+    std::vector<Answer> atTheQuestion;
+  } cases[] = {
+      {"Left Left, then a letter", {"AB.AR\x1b[D\x1b[DP"}},
+      {"Backspace as DEL", {"AB.PAX\x7fR"}},
+      {"Backspace as Ctrl-H, the erase key of this terminal", {"AB.PAX\bR"}},
+      {"Home and End", {"B.PA\x1b[HA\x1b[FR"}},
+      {"Home and End in the keypad's form", {"B.PA\x1bOHA\x1bOFR"}},
+      {"Ctrl-A and Ctrl-E", {"B.PA\x01" "A\x05R"}},
+      {"Delete", {"AB.PXAR\x1b[D\x1b[D\x1b[D\x1b[3~"}},
+      {"Ctrl-K", {"AB.PARXYZ\x1b[D\x1b[D\x1b[D\x0b"}},
+      // A refused answer, then Up for it, mended: Ctrl-A, Delete.
+      {"Up for the previous answer", {"/AB.PAR", "\x1b[A\x01\x1b[3~"}},
+      // Up and Down again: the line being typed, still empty.
+      {"Down after Up", {"/AB.PAR", "\x1b[A\x1b[BAB.PAR"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TerminalSession run;
+    ASSERT_EQ("", run.problem());
+    std::vector<Answer> answers = {"no", ""};
+    answers.insert(answers.end(), c.atTheQuestion.begin(),
+                   c.atTheQuestion.end());
+    run.start(answers, kUtf8);
+    ASSERT_TRUE(run.ends()) << run.screen();
+    EXPECT_TRUE(run.exitedWith(2)) << run.screen();
+    EXPECT_TRUE(run.shown("\r\nFile not found\r\n"
+                          "l9static: cannot open AB.PAR: No such file or "
+                          "directory\r\n"))
+        << ::testing::PrintToString(run.screenAfter("'SPLD4.PAR'"));
+    EXPECT_EQ("", run.modeChange());
+  }
+}
+
+// Tab at the file questions completes the names of the files in the
+// folder that end in .PAR at the first and in .DAT at the second.
+TEST_F(TerminalRun, TabCompletesTheFileNames) {
+  TerminalSession run;
+  ASSERT_EQ("", run.problem());
+  // ZETA.DAT begins like ZETA.PAR: were it offered at the first question,
+  // Tab could complete no further than "ZETA.".
+  run.put("ZETA.PAR", readFile(examplesFolder() + "/SPLD4.PAR"));
+  run.put("ZETA.DAT", "POROSITY\r\n");
+  run.start({"no", "", "Z\t", "Z\t", ""}, kUtf8);
+  ASSERT_TRUE(run.ends()) << run.screen();
+  EXPECT_TRUE(run.shown("<CR> TO READ FROM THE DEFAULT FILE 'ZETA.DAT'"))
+      << run.screen();
+  // The data file ends after its first item.
+  EXPECT_TRUE(run.shown("l9static: ZETA.DAT")) << run.screen();
+  EXPECT_TRUE(run.exitedWith(2)) << run.screen();
+  EXPECT_EQ("", run.modeChange());
+}
+
+// Ctrl-D on an empty line ends the input, Ctrl-C the program, and an
+// over-long paste the run, as without the editor; the mode is the user's
+// in every case.
+TEST_F(TerminalRun, CtrlDCtrlCAndALongPasteWithTheEditor) {
+  {
+    TerminalSession run;
+    ASSERT_EQ("", run.problem());
+    run.start({"no", "", "\x04"}, kUtf8);
+    ASSERT_TRUE(run.ends()) << run.screen();
+    EXPECT_TRUE(run.exitedWith(2)) << run.screen();
+    EXPECT_TRUE(run.shown(" NO MORE INPUT: THE QUESTION WAS NOT ANSWERED"))
+        << run.screen();
+    EXPECT_EQ("", run.modeChange());
+  }
+  {
+    TerminalSession run;
+    ASSERT_EQ("", run.problem());
+    run.start({"no", "", "AB\x03"}, kUtf8);
+    ASSERT_TRUE(run.ends()) << run.screen();
+    EXPECT_TRUE(run.killedBy(SIGINT)) << run.screen();
+    EXPECT_EQ("", run.modeChange());
+  }
+  {
+    // A paste longer than an answer may be is not read to its end.
+    TerminalSession run;
+    ASSERT_EQ("", run.problem());
+    run.start({"no", "", std::string(70000, 'A')}, kUtf8);
+    ASSERT_TRUE(run.ends()) << run.screenAfter("'SPLD4.PAR'").substr(0, 200);
+    EXPECT_TRUE(run.exitedWith(2));
+    EXPECT_TRUE(
+        run.shown("\r\n NO MORE INPUT: THE QUESTION WAS NOT ANSWERED\r\n"
+                  "l9static: an answer longer than 65536 characters was not "
+                  "read\r\n"));
+    EXPECT_EQ("", run.modeChange());
+  }
+}
+
+// A name with a letter outside ASCII: the editor takes it as one character
+// in a UTF-8 locale (Left six times stands before the X, Backspace takes
+// the X); in the C locale the plain reader passes the bytes through.
+TEST_F(TerminalRun, ANonAsciiAnswer) {
+  const struct {
+    const char* locale;
+    const char* keys;
+  } cases[] = {
+      {"C.UTF-8",
+       "PRX\xc3\x9c" "F.PAR\x1b[D\x1b[D\x1b[D\x1b[D\x1b[D\x1b[D\x7f"},
+      {"C.UTF-8", "PR\xc3\x9c" "F.PAR"},
+      {"C", "PR\xc3\x9c" "F.PAR"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.locale) + " " + c.keys);
+    TerminalSession run;
+    ASSERT_EQ("", run.problem());
+    run.start({"no", "", c.keys}, {std::string("LANG=") + c.locale});
+    ASSERT_TRUE(run.ends()) << run.screen();
+    EXPECT_TRUE(run.exitedWith(2)) << run.screen();
+    EXPECT_TRUE(run.shown("l9static: cannot open PR\xc3\x9c"
+                          "F.PAR: No such file or directory\r\n"))
+        << run.screen();
+    EXPECT_EQ("", run.modeChange());
+  }
+}
+
+// The line being typed is shown again after a new window size and after
+// Ctrl-Z and fg, and the editor goes on with it.
+TEST_F(TerminalRun, TheEditedLineIsShownAgain) {
+  for (bool stop : {false, true}) {
+    SCOPED_TRACE(stop ? "Ctrl-Z and fg" : "a new window size");
+    TerminalSession run;
+    ASSERT_EQ("", run.problem());
+    if (stop)
+      run.startInShell({"no", "", kTypedAhead}, kUtf8);
+    else
+      run.start({"no", "", kTypedAhead}, kUtf8);
+    ASSERT_TRUE(run.prompted(3)) << run.screen();
+    ASSERT_TRUE(run.editorReads()) << run.screen();
+    run.type("AB");
+    ASSERT_TRUE(run.shownAfterMark("? AB")) << run.screen();
+    if (stop) {
+      run.mark();
+      run.type("\x1a");
+      ASSERT_TRUE(run.shownAfterMark("Stopped")) << run.screenAfterMark();
+      EXPECT_EQ("", run.modeChange());
+      run.mark();
+      run.type("fg\r");
+      ASSERT_TRUE(run.editorReads()) << run.screenAfterMark();
+    } else {
+      run.mark();
+      run.resize(25, 100);
+    }
+    ASSERT_TRUE(run.shownAfterMark("? AB")) << run.screenAfterMark();
+    run.type(".PAR\r");
+    ASSERT_TRUE(run.shownAfterMark("l9static: cannot open AB.PAR"))
+        << run.screenAfterMark();
+    if (stop) {
+      ASSERT_TRUE(run.shownAfterMark(TerminalSession::kShellPrompt))
+          << run.screenAfterMark();
+      EXPECT_EQ("", run.modeChange());
+      run.type("exit\r");
+    }
+    ASSERT_TRUE(run.ends()) << run.screen();
+    EXPECT_EQ("", run.modeChange());
   }
 }
 

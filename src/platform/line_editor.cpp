@@ -1,0 +1,268 @@
+#include "platform/line_editor.h"
+
+#include <algorithm>
+#include <cctype>
+
+#if L9STATIC_LINE_EDITOR
+#include <dirent.h>
+#include <editline/readline.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#endif
+
+#if defined(__SANITIZE_ADDRESS__)
+#define L9STATIC_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define L9STATIC_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+#if L9STATIC_LINE_EDITOR && L9STATIC_ADDRESS_SANITIZER
+// libedit's set-up copies the names and help texts of the functions it
+// binds and loses the copies: some 400 bytes, once, that the program cannot
+// free. The leak checker is told of that leak and of no other.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:rl_initialize\n";
+}
+#endif
+
+namespace {
+
+constexpr int kReplacement = 0xFFFD;
+// A key the editor is fed to show its line again: Ctrl-X Ctrl-R, which
+// libedit leaves unbound.
+constexpr int kRedrawKey[] = {0x18, 0x12};
+constexpr char kRedrawBinding[] = "bind ^X^R ed-redisplay";
+
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+#if L9STATIC_LINE_EDITOR
+// libedit keeps one editor per process behind its readline calls; this is
+// the object its callbacks serve while a line is read.
+LineEditor* reading = nullptr;
+std::string completionExtension;
+
+int characterForLibedit(FILE*) {
+  return reading != nullptr ? reading->nextCharacter() : -1;
+}
+
+// The files of the current directory, folders left out.
+std::vector<std::string> currentDirectoryFiles() {
+  std::vector<std::string> names;
+  DIR* dir = opendir(".");
+  if (dir == nullptr) return names;
+  while (dirent* entry = readdir(dir)) {
+    struct stat status {};
+    if (stat(entry->d_name, &status) == 0 && !S_ISDIR(status.st_mode))
+      names.emplace_back(entry->d_name);
+  }
+  closedir(dir);
+  return names;
+}
+
+// The common beginning of the names.
+std::string commonPrefix(const std::vector<std::string>& names) {
+  if (names.empty()) return "";
+  std::string prefix = names.front();
+  for (const std::string& name : names) {
+    size_t n = 0;
+    while (n < prefix.size() && n < name.size() && prefix[n] == name[n]) ++n;
+    prefix.resize(n);
+  }
+  return prefix;
+}
+
+// Tab: the whole answer up to the cursor is the beginning of a file name.
+// One name that fits is completed; several are completed as far as they
+// agree, and when that adds nothing they are listed under the line. No
+// bell, and no "~user" expansion.
+int completeFileName(int, int) {
+  if (completionExtension.empty() || rl_line_buffer == nullptr) return 0;
+  const std::string typed(rl_line_buffer,
+                          static_cast<size_t>(std::max(rl_point, 0)));
+  const std::vector<std::string> matches =
+      fileNameCompletions(currentDirectoryFiles(), typed, completionExtension);
+  if (matches.empty()) return 0;
+  const std::string common = commonPrefix(matches);
+  if (common.size() > typed.size()) {
+    rl_insert_text(common.substr(typed.size()).c_str());
+  } else if (matches.size() > 1) {
+    std::string list = "\n";
+    for (const std::string& name : matches) list += name + "  ";
+    list += "\n";
+    std::fputs(list.c_str(), rl_outstream);
+    std::fflush(rl_outstream);
+  }
+  // libedit shows nothing of what a bound function changed.
+  if (reading != nullptr) reading->redraw();
+  return 0;
+}
+
+void setUpLibedit() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  rl_readline_name = "l9static";
+  rl_instream = stdin;
+  rl_outstream = stdout;
+  rl_catch_signals = 0;
+  rl_catch_sigwinch = 0;
+  rl_getc_function = characterForLibedit;
+  rl_initialize();
+  using_history();
+  rl_add_defun("l9static-complete", completeFileName, '\t');
+  rl_parse_and_bind(kRedrawBinding);
+}
+#endif
+
+}  // namespace
+
+std::vector<std::string> fileNameCompletions(
+    const std::vector<std::string>& names, std::string_view prefix,
+    std::string_view extension) {
+  std::vector<std::string> matches;
+  for (const std::string& name : names) {
+    if (name.size() < prefix.size() || name.size() < extension.size() ||
+        name.compare(0, prefix.size(), prefix) != 0)
+      continue;
+    if (!sameIgnoringCase(
+            std::string_view(name).substr(name.size() - extension.size()),
+            extension))
+      continue;
+    matches.push_back(name);
+  }
+  std::sort(matches.begin(), matches.end());
+  return matches;
+}
+
+LineEditor::LineEditor(NextByte next, void* context, size_t maxLength)
+    : next_(next), context_(context), maxLength_(maxLength) {}
+
+LineEditor::~LineEditor() {
+#if L9STATIC_LINE_EDITOR
+  if (reading == this) reading = nullptr;
+#endif
+}
+
+int LineEditor::nextByte() {
+  const int byte = next_(context_);
+  if (byte == kRedraw) return byte;
+  if (byte >= 0 && byte != '\r' && byte != '\n' && ++lineLength_ > maxLength_)
+    tooLong_ = true;
+  return tooLong_ ? -1 : byte;
+}
+
+int LineEditor::nextCharacter() {
+  // The redraw key, fed in two halves.
+  if (redrawNext_) {
+    redrawNext_ = false;
+    redrawSecondHalf_ = true;
+    return kRedrawKey[0];
+  }
+  if (redrawSecondHalf_) {
+    redrawSecondHalf_ = false;
+    return kRedrawKey[1];
+  }
+  int first = pending_;
+  pending_ = -1;
+  if (first < 0) first = nextByte();
+  if (first == kRedraw) {
+    redrawSecondHalf_ = true;
+    return kRedrawKey[0];
+  }
+  if (first < 0x80) return first;
+  int continuations = 0;
+  int code = 0;
+  if (first >= 0xC2 && first <= 0xDF) {
+    continuations = 1;
+    code = first & 0x1F;
+  } else if (first >= 0xE0 && first <= 0xEF) {
+    continuations = 2;
+    code = first & 0x0F;
+  } else if (first >= 0xF0 && first <= 0xF4) {
+    continuations = 3;
+    code = first & 0x07;
+  } else {
+    return kReplacement;
+  }
+  while (continuations-- > 0) {
+    int byte = nextByte();
+    // A redraw asked for in the middle of a character waits for its end.
+    while (byte == kRedraw) {
+      redrawNext_ = true;
+      byte = nextByte();
+    }
+    if (byte < 0) return -1;
+    if ((byte & 0xC0) != 0x80) {
+      // Not a continuation: the start of the next character.
+      pending_ = byte;
+      return kReplacement;
+    }
+    code = (code << 6) | (byte & 0x3F);
+  }
+  // Overlong forms, surrogates and code points beyond U+10FFFF.
+  if ((first == 0xE0 && code < 0x800) || (code >= 0xD800 && code <= 0xDFFF) ||
+      (first == 0xF0 && code < 0x10000) || code > 0x10FFFF)
+    return kReplacement;
+  return code;
+}
+
+#if L9STATIC_LINE_EDITOR
+
+bool LineEditor::available() { return true; }
+
+std::optional<std::string> LineEditor::readLine(const std::string& prompt,
+                                                std::string_view extension) {
+  setUpLibedit();
+  completionExtension = std::string(extension);
+  lineLength_ = 0;
+  tooLong_ = false;
+  pending_ = -1;
+  redrawNext_ = false;
+  redrawSecondHalf_ = false;
+  reading = this;
+  reading_ = true;
+  char* line = readline(prompt.c_str());
+  reading_ = false;
+  reading = nullptr;
+  if (line == nullptr) return std::nullopt;
+  std::string text = line;
+  std::free(line);
+  if (tooLong_) return std::nullopt;
+  if (!text.empty()) add_history(text.c_str());
+  return text;
+}
+
+void LineEditor::redraw() {
+  if (reading_) redrawNext_ = true;
+}
+
+void LineEditor::resize() {
+  if (reading_) rl_resize_terminal();
+}
+
+#else
+
+bool LineEditor::available() { return false; }
+
+std::optional<std::string> LineEditor::readLine(const std::string&,
+                                                std::string_view) {
+  return std::nullopt;
+}
+
+void LineEditor::redraw() {}
+
+void LineEditor::resize() {}
+
+#endif

@@ -1,0 +1,73 @@
+#ifndef L9STATIC_PLATFORM_LINE_EDITOR_H_
+#define L9STATIC_PLATFORM_LINE_EDITOR_H_
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Answers typed at a terminal, read with libedit's line editor: the cursor
+// keys, Home and End, Delete, the usual Emacs keys, the answers given
+// earlier in the run with Up and Down, and Tab completing names of files in
+// the current directory. The editor reads UTF-8 text; the console uses it
+// only where the terminal's locale is UTF-8.
+//
+// The console keeps the terminal and its signals: the editor installs no
+// signal handler, and it reads every byte through the console's wait, which
+// answers a stop, a continue or a new window size in between.
+class LineEditor {
+ public:
+  // The next byte typed, -1 at the end of input, or kRedraw when the line
+  // must be shown again.
+  using NextByte = int (*)(void* context);
+  static constexpr int kRedraw = -2;
+
+  // False where the program was built without libedit.
+  static bool available();
+
+  // At most `maxLength` bytes a line: a longer one is not read to its end.
+  LineEditor(NextByte next, void* context, size_t maxLength);
+  ~LineEditor();
+  LineEditor(const LineEditor&) = delete;
+  LineEditor& operator=(const LineEditor&) = delete;
+
+  // One line after `prompt`, which the editor shows; nothing at the end of
+  // the input (Ctrl-D on an empty line) and for a line longer than allowed.
+  // Tab completes names ending in `extension` (in any case); with no
+  // extension, Tab is a character like any other.
+  std::optional<std::string> readLine(const std::string& prompt,
+                                      std::string_view extension);
+  // True when the last line was longer than allowed.
+  bool lineWasTooLong() const { return tooLong_; }
+
+  // Shows the prompt and the line again, before the next key is read.
+  void redraw();
+  // Takes the window's new width; a redraw should follow.
+  void resize();
+
+  // The next character typed, decoded from UTF-8: what libedit reads.
+  int nextCharacter();
+
+ private:
+  // A byte from the console, counted against the longest line.
+  int nextByte();
+
+  NextByte next_;
+  void* context_;
+  size_t maxLength_;
+  size_t lineLength_ = 0;  // bytes typed for the line, its Enter left out
+  int pending_ = -1;       // a byte read ahead: the start of a character
+  bool tooLong_ = false;
+  bool reading_ = false;
+  bool redrawNext_ = false;
+  bool redrawSecondHalf_ = false;
+};
+
+// The names among `names` that begin with `prefix` and end in `extension`,
+// which is compared without regard to case; sorted.
+std::vector<std::string> fileNameCompletions(
+    const std::vector<std::string>& names, std::string_view prefix,
+    std::string_view extension);
+
+#endif  // L9STATIC_PLATFORM_LINE_EDITOR_H_
