@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -49,6 +50,15 @@ void onFatalSignal(int sig) {
 int wakeFds[2] = {-1, -1};
 volatile sig_atomic_t windowChanged = 0;
 volatile sig_atomic_t continued = 0;
+// The time spent stopped, all stops together, so that a pause goes on for
+// the time it had left when it was stopped.
+std::atomic<long long> stoppedNanoseconds{0};
+
+long long monotonicNanoseconds() {
+  struct timespec now {};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
 
 void wakeTheWait() {
   if (wakeFds[1] < 0) return;
@@ -95,8 +105,10 @@ void onStop(int sig) {
   sigemptyset(&stop);
   sigaddset(&stop, sig);
   sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+  const long long stoppedAt = monotonicNanoseconds();
   raise(sig);
   // Continued.
+  stoppedNanoseconds += monotonicNanoseconds() - stoppedAt;
   installHandler(sig, onStop);
   if (haveCurrent) tcsetattr(STDIN_FILENO, TCSANOW, &current);
   continued = 1;
@@ -459,10 +471,15 @@ void PosixConsole::answerScreenSignals() {
 
 bool PosixConsole::awaitInput(int timeoutMilliseconds) {
   using Clock = std::chrono::steady_clock;
-  const Clock::time_point deadline =
+  Clock::time_point deadline =
       Clock::now() + std::chrono::milliseconds(timeoutMilliseconds);
+  long long stopped = stoppedNanoseconds.load();
   for (;;) {
     answerScreenSignals();
+    // Time spent stopped does not count.
+    const long long stoppedNow = stoppedNanoseconds.load();
+    deadline += std::chrono::nanoseconds(stoppedNow - stopped);
+    stopped = stoppedNow;
     // The editor shows its line again before it reads on.
     if (editorRedraw_) return true;
     int wait = -1;
