@@ -135,8 +135,11 @@ std::string effectPlotSvg(const EffectPlot& plot) {
       if (!std::isfinite(v)) continue;
       if (!points.empty()) points += " ";
       points += coordinate(x) + "," + coordinate(yOf(v));
+      // Each point names its level and value for a screen reader.
       marks += "<circle cx=\"" + coordinate(x) + "\" cy=\"" +
-               coordinate(yOf(v)) + "\" r=\"3.5\"/>\n";
+               coordinate(yOf(v)) + "\" r=\"3.5\" aria-label=\"" +
+               escapedText(name + ": " + fixedText(v, plot.valueDecimals)) +
+               "\"/>\n";
     }
     svg += "<polyline class=\"effect\" points=\"" + points + "\"/>\n";
     svg += marks;
@@ -145,7 +148,7 @@ std::string effectPlotSvg(const EffectPlot& plot) {
   svg += "<text class=\"legend\" x=\"" + coordinate(kLeft) + "\" y=\"" +
          coordinate(kHeight - 10) +
          "\">Level averages joined by lines; dashed: the overall average " +
-         fixedText(plot.overall, decimals + 1) + "</text>\n";
+         fixedText(plot.overall, plot.valueDecimals) + "</text>\n";
   svg += "</svg>\n";
   return svg;
 }

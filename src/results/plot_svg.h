@@ -19,6 +19,7 @@ struct EffectPlot {
   std::string caption;   // its accessible title
   std::string axisUnit;  // "dB", or the characteristic's units
   float overall = 0;     // drawn as a dashed line in every panel
+  int valueDecimals = 2;  // for the values named in the picture
   std::vector<EffectPanel> panels;
 };
 

@@ -302,8 +302,9 @@ std::string responseTable(const RunResults& r, const ResponseTable& table,
 
 EffectPlot effectPlot(const RunResults& r, const ResponseTable& table,
                       const std::string& id, const std::string& caption,
-                      const std::string& unit) {
+                      const std::string& unit, int decimals) {
   EffectPlot plot;
+  plot.valueDecimals = decimals;
   plot.id = id;
   plot.caption = caption;
   plot.axisUnit = unit;
@@ -341,12 +342,12 @@ std::string responseSections(const RunResults& r, int decimals) {
   const std::string units = trimmedText(r.data.QCUNITS);
   out += "<figure>\n<figcaption>Main effects for S/N ratios</figcaption>\n" +
          effectPlotSvg(effectPlot(r, r.snResponses, "plot-sn",
-                                  "Main effects for S/N ratios (dB)", "dB")) +
+                                  "Main effects for S/N ratios (dB)", "dB", 2)) +
          "</figure>\n";
   out += "<figure>\n<figcaption>Main effects for means</figcaption>\n" +
          effectPlotSvg(effectPlot(r, r.meanResponses, "plot-means",
                                   "Main effects for means (" + units + ")",
-                                  units)) +
+                                  units, decimals)) +
          "</figure>\n";
   return out + "</section>\n";
 }
