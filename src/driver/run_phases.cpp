@@ -139,11 +139,23 @@ RunResults resultsOf(const RunRecords& records, const RunOptions& options,
   return results;
 }
 
-void saveResults(Platform& platform, const RunResults& results, bool last) {
-  const std::vector<std::string> failures =
-      writeResultsFiles(results, platform.files);
+void saveResults(Platform& platform, RunRecords& records,
+                 const RunOptions& options, const RunStopped* stop,
+                 bool last) {
+#ifndef L9STATIC_WITHOUT_RESULTS
+  const int passes = static_cast<int>(records.passes.size());
+  if (stop || passes != records.savedPasses) {
+    records.resultsFailures =
+        writeResultsFiles(resultsOf(records, options, stop), platform.files);
+    records.savedPasses = passes;
+  }
   if (!last) return;
-  for (const std::string& line : failures) platform.console.writeError(line);
-  if (failures.empty())
-    platform.console.writeError(resultsNamesLine(results.options.baseName));
+  for (const std::string& line : records.resultsFailures)
+    platform.console.writeError(line);
+  if (records.resultsFailures.empty())
+    platform.console.writeError(resultsNamesLine(options.baseName));
+#else
+  // A build for measuring what the results files cost a run.
+  (void)platform, (void)records, (void)options, (void)stop, (void)last;
+#endif
 }

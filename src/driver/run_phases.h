@@ -43,6 +43,10 @@ struct RunRecords {
   std::string timeText;
   bool reportsOpened = false;
   bool pictureSaved = false;
+  // What the results files last written hold: the passes then known (-1
+  // before the first write) and the lines of the files that failed.
+  int savedPasses = -1;
+  std::vector<std::string> resultsFailures;
 };
 
 // The results files' record of the run so far, ended with `stop` when it
@@ -50,10 +54,12 @@ struct RunRecords {
 RunResults resultsOf(const RunRecords& records, const RunOptions& options,
                      const RunStopped* stop = nullptr);
 
-// Writes NAME.JSON and NAME.HTML. The last time in a run the error stream
-// names them, or says which could not be saved; earlier writes (after each
-// settings pass) are quiet.
-void saveResults(Platform& platform, const RunResults& results, bool last);
+// Writes NAME.JSON and NAME.HTML of the run so far, ended by `stop` when
+// it did not complete, unless the files last written hold the same (no
+// stop, no new settings pass). The last time in a run the error stream
+// names them, or says which could not be saved; earlier writes are quiet.
+void saveResults(Platform& platform, RunRecords& records,
+                 const RunOptions& options, const RunStopped* stop, bool last);
 
 // Opens an input file; one that cannot be opened ends the run with "File
 // not found" and the system's reason on the error stream.

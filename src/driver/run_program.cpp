@@ -96,19 +96,18 @@ void run(Platform& platform, ConsoleChannel& screen, ReportFiles& reports,
   showReports(options.baseName, reports, platform.files, screen);
 
   // Phases 15 and 16: the settings dialogue and the closing screen.
-  // The results files are written before the first settings question and
-  // again after each pass; the last time before the closing screen waits.
-  saveResults(platform, resultsOf(records, options), false);
+  // The results files are written after each settings pass and, unless the
+  // last pass left them so, before the closing screen waits.
   runSettingsDialogue(records.plan, options.snType, records.data,
                       records.effects, records.anova, screen, reports.file(7),
                       platform.clock, platform.random, answers,
                       [&](const SettingsPassResult& pass) {
                         records.passes.push_back(pass);
                         if (pass.number > 0)
-                          saveResults(platform, resultsOf(records, options),
+                          saveResults(platform, records, options, nullptr,
                                       false);
                       });
-  saveResults(platform, resultsOf(records, options), true);
+  saveResults(platform, records, options, nullptr, true);
   showClosingScreen(screen, options.baseName);
 }
 
@@ -155,8 +154,7 @@ int runAndClose(Platform& platform, ConsoleChannel& screen) {
       ending.lines.insert(ending.lines.end(), lost->lines.begin(),
                           lost->lines.end());
     }
-    saveResults(platform, resultsOf(state.records, state.options, &ending),
-                true);
+    saveResults(platform, state.records, state.options, &ending, true);
   }
   return lost ? kExitFailed : stop->status;
 }

@@ -310,3 +310,24 @@ std::string formatValue8(float x) {
     return plain.substr(0, 4) + plain.substr(plain.size() - 4);
   return shortExponentText(x);
 }
+
+std::string fixedForm(float x, int decimals) {
+  if (!std::isfinite(x) || std::fabs(x) >= 1e15f || decimals < 0 ||
+      decimals > 7)
+    return "";
+  // A float times a power of ten up to 10^7 is exact in double (24 + 17
+  // bits), and so is its fraction: the half is judged on the exact value.
+  double scale = 1;
+  for (int k = 0; k < decimals; ++k) scale *= 10;
+  const double scaled = std::fabs(static_cast<double>(x)) * scale;
+  double whole = std::floor(scaled);
+  if (scaled - whole >= 0.5) whole += 1;
+  const unsigned long long n = static_cast<unsigned long long>(whole);
+  std::string digits = std::to_string(n);
+  if (decimals > 0) {
+    const size_t places = static_cast<size_t>(decimals);
+    if (digits.size() <= places) digits.insert(0, places + 1 - digits.size(), '0');
+    digits.insert(digits.size() - places, ".");
+  }
+  return (x < 0 && n != 0 ? "-" : "") + digits;
+}

@@ -41,4 +41,9 @@ std::string formatRatio8(float x);
 // Eight characters for measured values and settings-report values.
 std::string formatValue8(float x);
 
+// x with `decimals` (0 to 7) fixed decimals and no padding, for the results
+// page: "-6.45", "0.13", a half rounding away from zero on the exact value.
+// Nothing for a value of 1E+15 or more in size, or not finite.
+std::string fixedForm(float x, int decimals);
+
 #endif  // L9STATIC_REPORT_NUMBER_FORMS_H_

@@ -16,8 +16,16 @@ constexpr float kTop = 34;     // room for the panel titles
 constexpr float kBottom = 52;  // room for the level names
 constexpr float kGap = 14;     // between panels
 
-// Coordinates in the picture: one decimal is finer than any screen needs.
-std::string coordinate(float x) { return fixedText(x, 1); }
+// Coordinates in the picture: tenths, finer than any screen needs, made
+// without the exact decimal expansion of the value texts (a page holds
+// hundreds of them).
+std::string coordinate(float x) {
+  const long long tenths = std::llround(static_cast<double>(x) * 10);
+  const unsigned long long magnitude =
+      static_cast<unsigned long long>(tenths < 0 ? -tenths : tenths);
+  return (tenths < 0 ? "-" : "") + std::to_string(magnitude / 10) + "." +
+         std::to_string(magnitude % 10);
+}
 
 // Enough decimals that neighbouring ticks read differently.
 int tickDecimals(float step) {

@@ -506,11 +506,7 @@ std::string fixedText(float x, int decimals) {
   if (!std::isfinite(x)) return "-";
   // Beyond 15 integer digits the plain form with its exponent reads better.
   if (std::fabs(x) >= 1e15f) return trimmedText(plainNumberText(x));
-  std::string mask = std::string(20, '#');
-  if (decimals > 0) mask += "." + std::string(static_cast<size_t>(decimals), '#');
-  const std::string text = maskForm(mask, x);
-  const size_t first = text.find_first_not_of(' ');
-  return first == std::string::npos ? text : text.substr(first);
+  return fixedForm(x, decimals);
 }
 
 std::string resultsHtmlText(const RunResults& r) {

@@ -161,3 +161,32 @@ TEST(NumberForms, FormattersNeverExceedEightCharacters) {
 }
 
 }  // namespace
+
+TEST(NumberForms, FixedForm) {
+  const struct {
+    float x;
+    int decimals;
+    const char* text;
+  } cases[] = {
+      {-6.4504f, 2, "-6.45"}, {0.125f, 2, "0.13"},  {2.675f, 2, "2.67"},
+      {-0.5f, 0, "-1"},       {0.004f, 2, "0.00"},  {-0.004f, 2, "0.00"},
+      {1234.5f, 1, "1234.5"}, {0.0001f, 4, "0.0001"}, {7, 3, "7.000"},
+      {1e30f, 2, ""},         {0.1f, 7, "0.1000000"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(c.text, fixedForm(c.x, c.decimals)) << c.x;
+  // The same digits as the mask form, whose rule it shares.
+  for (float x = -1000; x < 1000; x += 0.37f) {
+    for (int decimals : {0, 2, 4}) {
+      std::string mask = std::string(8, '#');
+      if (decimals > 0) mask += "." + std::string(decimals, '#');
+      std::string masked = maskForm(mask, x);
+      masked = masked.substr(masked.find_first_not_of(' '));
+      if (masked == "-0" || masked.rfind("-0.", 0) == 0) {
+        if (masked.find_first_not_of("-0.") == std::string::npos)
+          masked = masked.substr(1);
+      }
+      ASSERT_EQ(masked, fixedForm(x, decimals)) << x << " " << decimals;
+    }
+  }
+}
