@@ -3,18 +3,25 @@
 #include <cstring>
 #include <string>
 
+#include <vector>
+
+#include "driver/batch_run.h"
+#include "driver/command_line.h"
 #include "driver/run_program.h"
-#include "run/run_stopped.h"
+#include "platform/batch_console.h"
 #include "platform/disk_file_system.h"
 #include "platform/platform.h"
 #include "platform/posix_console.h"
 #include "platform/split_mix64.h"
 #include "platform/system_clock.h"
+#include "run/run_stopped.h"
 
 namespace {
 
 const char kUsage[] =
-    "Usage: l9static [--help | --version]\n"
+    "Usage: l9static                       the dialogue\n"
+    "       l9static [OPTIONS] FILE [FILE ...]   a batch run\n"
+    "       l9static --help | --version\n"
     "\n"
     "Analyses a Taguchi-method experiment on a static problem run with an L9\n"
     "orthogonal array: S/N ratios, factor-level averages, analysis of\n"
@@ -22,11 +29,12 @@ const char kUsage[] =
     "levels with the predicted S/N ratio, and a what-if evaluation of\n"
     "nominal, optimum and new settings.\n"
     "\n"
-    "The program asks its questions on the terminal and works in the current\n"
-    "directory. It reads the parameter file (NAME.PAR, default SPLD4.PAR) and\n"
-    "the data file (default NAME.DAT), and writes the report files NAME1.OUT\n"
-    "to NAME9.OUT and USERNAME.OUT, overwriting earlier ones. Meanwhile a\n"
-    "lock on the file .NAME.lock keeps a second run for NAME out.\n"
+    "Without arguments the program asks its questions on the terminal and\n"
+    "works in the current directory. It reads the parameter file (NAME.PAR,\n"
+    "default SPLD4.PAR) and the data file (default NAME.DAT), and writes the\n"
+    "report files NAME1.OUT to NAME9.OUT and USERNAME.OUT, overwriting\n"
+    "earlier ones. Meanwhile a lock on the file .NAME.lock keeps a second run\n"
+    "for NAME out.\n"
     "\n"
     "Answers may come from a pipe or a file: pauses then take no time, and a\n"
     "wait for a key uses up a blank line when there is one.\n"
@@ -42,14 +50,40 @@ const char kUsage[] =
     "for a browser or a printer), again after every settings pass, and when\n"
     "the run stops early, saying why. Standard error names them.\n"
     "\n"
+    "Batch run: each FILE is a parameter file, analysed in turn with the\n"
+    "choices below; nothing is asked and nothing waits. \".PAR\" is added to a\n"
+    "name without an extension; the base name (the file name without its\n"
+    "extension) has 1 to 7 characters. The data file is the base name with\n"
+    "\".DAT\" beside the parameter file. Standard output gets a short summary\n"
+    "of each experiment; stops, notes and errors go to standard error.\n"
+    "  --sn TYPE          S/N ratio: smaller, larger, nominal, mean, or 1 to 5\n"
+    "                     (default 1, smaller-the-better)\n"
+    "  --noise-plan PLAN  array or factorial, where the parameter file offers\n"
+    "                     the choice (default array)\n"
+    "  --data FILE        the data file (one parameter file only)\n"
+    "  --nominal LEVELS   the nominal settings, one level 0 to 3 per factor:\n"
+    "                     2,2,2,2 (0 leaves a factor at the overall mean)\n"
+    "  --evaluate LEVELS  settings to compare with the nominal ones, in file 7\n"
+    "                     as the dialogue writes them; may be repeated; needs\n"
+    "                     --nominal. \"optimum\" stands for the optimum levels\n"
+    "  --plot             save the factor effect plot as NAMEPLOT.SVG\n"
+    "  --echo             the items of both input files on standard error\n"
+    "  --out DIR          where the reports, results files and pictures go\n"
+    "                     (default: the current directory; made when missing)\n"
+    "  --json -           the results JSON on standard output instead of the\n"
+    "                     summary, one document a line\n"
+    "  --quiet            nothing on standard output\n"
+    "\n"
     "Environment:\n"
     "  SOURCE_DATE_EPOCH  seconds since 1970; freezes the clock at that\n"
     "                     instant (UTC), so that two runs write the same\n"
     "                     report files\n"
     "\n"
     "Exit status: 0 finished, 1 stopped by a check of the input or the\n"
-    "analysis, 2 a file, the console input or the console output failed, or\n"
-    "another run was writing the reports of the same name in the folder.\n";
+    "analysis, 2 a file, the console input or the console output failed,\n"
+    "another run was writing the reports of the same name in the folder, or\n"
+    "a bad command line. A batch run gives the highest status of its\n"
+    "experiments.\n";
 
 // Prints a text of the command line itself; exit status 2 when it could not
 // be written (a closed pipe aside: nobody reads it then).
@@ -65,13 +99,27 @@ int printText(const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1) {
-    if (argc == 2 && std::strcmp(argv[1], "--help") == 0)
+  const CommandLine line =
+      readCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  switch (line.action) {
+    case CommandLine::Action::kHelp:
       return printText(kUsage);
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0)
+    case CommandLine::Action::kVersion:
       return printText(std::string("l9static ") + L9STATIC_VERSION + "\n");
-    std::fputs(kUsage, stderr);
-    return kExitFailed;
+    case CommandLine::Action::kUsageError:
+      std::fprintf(stderr, "%s\n", line.error.c_str());
+      return kExitFailed;
+    case CommandLine::Action::kBatch: {
+      BatchConsole console;
+      DiskFileSystem inputs;
+      DiskFileSystem outputs(line.batch.outFolder);
+      SystemClock clock = SystemClock::fromEnvironment();
+      SplitMix64 random;
+      BatchPlatform platform{console, inputs, outputs, clock, random};
+      return runBatch(line.batch, platform);
+    }
+    case CommandLine::Action::kDialogue:
+      break;
   }
   PosixConsole console;
   DiskFileSystem files;

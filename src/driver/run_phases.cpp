@@ -51,14 +51,20 @@ void analyseExperiment(Platform& platform, ConsoleChannel& screen,
                        const RunOptions& options, const std::string& todayText,
                        ItemReader& dataReader, RunRecords& records,
                        ReportFiles& reports) {
+  writeReportHeads(platform, screen, options, todayText, records, reports);
+  readExperimentData(platform, screen, options, dataReader, records, reports);
+  analyseData(screen, options, records, reports);
+}
+
+void writeReportHeads(Platform& platform, ConsoleChannel& screen,
+                      const RunOptions& options, const std::string& todayText,
+                      RunRecords& records, ReportFiles& reports) {
   const ExperimentPlan& plan = records.plan;
-  MeasuredData& data = records.data;
-  FactorEffects& effects = records.effects;
-  AnovaResult& anova = records.anova;
+  const MeasuredData& data = records.data;
 
   // Phase 1: the working tables and starting values.
   records.tables = setUpLayoutTables(plan);
-  effects = startingEffects();
+  records.effects = startingEffects();
 
   // Phases 2 and 3: the report files and their title block.
   reports.open(platform.files, options.baseName);
@@ -75,18 +81,29 @@ void analyseExperiment(Platform& platform, ConsoleChannel& screen,
   writeTable45Header(plan, data, reports.file(5));
   writeTable46Header(data, reports.file(6));
   writeTable49Header(data, reports.file(9));
+}
 
-  // Phases 5 to 7: the measurements.
+void readExperimentData(Platform& platform, ConsoleChannel& screen,
+                        const RunOptions& options, ItemReader& dataReader,
+                        RunRecords& records, ReportFiles& reports) {
   platform.random.seed(timeSeed(platform.clock));
   screen.clearScreen();
-  readMeasurements(dataReader, options, plan, records.tables, data, screen,
-                   reports);
+  readMeasurements(dataReader, options, records.plan, records.tables,
+                   records.data, screen, reports);
   records.reached = RunStage::kMeasured;
+}
 
-  // Phases 8 to 12: the analysis. The response tables take the level
-  // averages before pooling overwrites them.
+void analyseData(ConsoleChannel& screen, const RunOptions& options,
+                 RunRecords& records, ReportFiles& reports) {
+  const ExperimentPlan& plan = records.plan;
+  FactorEffects& effects = records.effects;
+  AnovaResult& anova = records.anova;
+
+  // The response tables take the level averages before pooling overwrites
+  // them.
   records.reached = RunStage::kSummarised;
-  computeSnRatios(data, options.snType, screen, reports, records.summaries);
+  computeSnRatios(records.data, options.snType, screen, reports,
+                  records.summaries);
   records.SNTCVALUE = records.summaries.SNTCVALUE;
   computeLevelAverages(records.SNTCVALUE, effects);
   mergeDummyLevels(plan, effects, screen, reports);

@@ -73,11 +73,26 @@ ParameterFileOutcome readPlanFile(Platform& platform, ConsoleChannel& screen,
                                   RunAnswers& answers);
 
 // Phases 1 to 12, from the working tables to the predicted optimum: the
-// nine report files are opened in `reports` and written, the data file is
-// read from `dataReader` (its header already read into records.data).
+// three below in turn.
 void analyseExperiment(Platform& platform, ConsoleChannel& screen,
                        const RunOptions& options, const std::string& todayText,
                        ItemReader& dataReader, RunRecords& records,
                        ReportFiles& reports);
+
+// Phases 1 to 4: the working tables, the nine report files opened in
+// `reports` with their title block, Table 4.1 and the heads of the others.
+void writeReportHeads(Platform& platform, ConsoleChannel& screen,
+                      const RunOptions& options, const std::string& todayText,
+                      RunRecords& records, ReportFiles& reports);
+
+// Phases 5 to 7: the measurements from `dataReader`, whose header has been
+// read into records.data.
+void readExperimentData(Platform& platform, ConsoleChannel& screen,
+                        const RunOptions& options, ItemReader& dataReader,
+                        RunRecords& records, ReportFiles& reports);
+
+// Phases 8 to 12: from the S/N ratios to the predicted optimum.
+void analyseData(ConsoleChannel& screen, const RunOptions& options,
+                 RunRecords& records, ReportFiles& reports);
 
 #endif  // L9STATIC_DRIVER_RUN_PHASES_H_

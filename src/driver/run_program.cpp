@@ -85,11 +85,10 @@ void run(Platform& platform, ConsoleChannel& screen, ReportFiles& reports,
                     reports);
 
   // Phase 13: the plot.
-  if (options.plotMode != 0) {
-    drawFactorEffectPlot(records.plan, records.effects, records.anova, options,
-                         screen, platform.files);
-    records.pictureSaved = true;
-  }
+  if (options.plotMode != 0)
+    records.pictureSaved =
+        drawFactorEffectPlot(records.plan, records.effects, records.anova,
+                             options, screen, platform.files);
 
   // Phase 14: the reports on the screen.
   screen.pause(2);

@@ -69,6 +69,7 @@ class ParameterFileReader {
   ConsoleChannel& screen_;
   RunAnswers& answers_;
   ExperimentPlan plan_;
+  std::vector<std::string> rejection_;
 };
 
 ParameterFileOutcome ParameterFileReader::read() {
@@ -88,7 +89,7 @@ ParameterFileOutcome ParameterFileReader::read() {
   plan_.controlFactorCount = static_cast<int16_t>(count);
 
   for (int i = 1; i <= plan_.controlFactorCount; ++i)
-    if (!readControlFactor(i)) return AskNameAgain{};
+    if (!readControlFactor(i)) return AskNameAgain{rejection_};
   // Slots beyond the count keep the blank factor.
   labelFactorColumns();
   // Every control factor's column is shown in the experimenter's log; noise
@@ -106,7 +107,8 @@ ParameterFileOutcome ParameterFileReader::read() {
     screen_.endLine();
     screen_.writeText(" PARAMETER FILE HAVING MORE DATA ???");
     screen_.endLine();
-    return AskNameAgain{};
+    return AskNameAgain{
+        {" CHAR1$  =" + marker, " PARAMETER FILE HAVING MORE DATA ???"}};
   }
   readNoiseSection();
   return plan_;
@@ -286,6 +288,7 @@ int16_t ParameterFileReader::readInteger(const std::string& itemName) {
 
 void ParameterFileReader::showRejection(
     const std::vector<std::string>& lines) {
+  rejection_ = lines;
   if (screen_.column() != 0) screen_.endLine();
   for (const std::string& line : lines) {
     screen_.writeText(line);

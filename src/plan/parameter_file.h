@@ -1,7 +1,9 @@
 #ifndef L9STATIC_PLAN_PARAMETER_FILE_H_
 #define L9STATIC_PLAN_PARAMETER_FILE_H_
 
+#include <string>
 #include <variant>
+#include <vector>
 
 #include "plan/experiment_plan.h"
 
@@ -10,8 +12,10 @@ class ItemReader;
 class RunAnswers;
 
 // The file was rejected in a way that sends the user back to the parameter
-// file name question; its messages have been shown.
-struct AskNameAgain {};
+// file name question; its messages have been shown, and are kept in `lines`.
+struct AskNameAgain {
+  std::vector<std::string> lines;
+};
 
 using ParameterFileOutcome = std::variant<ExperimentPlan, AskNameAgain>;
 

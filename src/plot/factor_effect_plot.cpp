@@ -245,11 +245,11 @@ PictureNotes paintFactorEffectPlot(GraphicsSurface& surface,
   return notes;
 }
 
-void drawFactorEffectPlot(const ExperimentPlan& plan,
+bool drawFactorEffectPlot(const ExperimentPlan& plan,
                           const FactorEffects& effects,
                           const AnovaResult& anova, const RunOptions& options,
                           ConsoleChannel& screen, FileSystem& files) {
-  if (options.plotMode == 0) return;
+  if (options.plotMode == 0) return true;
   screen.pause(2);
   GraphicsSurface surface(screen);
   surface.enterGraphicsMode(options.plotMode);
@@ -259,6 +259,18 @@ void drawFactorEffectPlot(const ExperimentPlan& plan,
   surface.show();
   screen.waitForKey();
   surface.leaveGraphicsMode();
-  savePicture(surface, pictureTitle(options), notes,
-              options.baseName + "PLOT.SVG", files, screen.console());
+  return savePicture(surface, pictureTitle(options), notes,
+                     options.baseName + "PLOT.SVG", files, screen.console());
+}
+
+bool saveFactorEffectPlot(const ExperimentPlan& plan,
+                          const FactorEffects& effects,
+                          const AnovaResult& anova, const RunOptions& options,
+                          ConsoleChannel& screen, FileSystem& files) {
+  GraphicsSurface surface(screen);
+  surface.clear();
+  const PictureNotes notes =
+      paintFactorEffectPlot(surface, plan, effects, anova, options);
+  return savePicture(surface, pictureTitle(options), notes,
+                     options.baseName + "PLOT.SVG", files, screen.console());
 }

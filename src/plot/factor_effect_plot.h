@@ -80,8 +80,16 @@ PictureNotes paintFactorEffectPlot(GraphicsSurface& surface,
 
 // Draws the factor effect plot in the graphics mode, waits for a key and
 // returns to text mode; then saves the plot as the picture `baseName`
-// followed by "PLOT.SVG". Any non-zero plotMode draws the same plot.
-void drawFactorEffectPlot(const ExperimentPlan& plan,
+// followed by "PLOT.SVG". Any non-zero plotMode draws the same plot. False
+// when the picture could not be saved.
+bool drawFactorEffectPlot(const ExperimentPlan& plan,
+                          const FactorEffects& effects,
+                          const AnovaResult& anova, const RunOptions& options,
+                          ConsoleChannel& screen, FileSystem& files);
+
+// Only the picture of the plot, saved as drawFactorEffectPlot saves it:
+// nothing is shown and nothing waits. False when it could not be saved.
+bool saveFactorEffectPlot(const ExperimentPlan& plan,
                           const FactorEffects& effects,
                           const AnovaResult& anova, const RunOptions& options,
                           ConsoleChannel& screen, FileSystem& files);

@@ -262,15 +262,16 @@ std::string svgPicture(const GraphicsSurface& surface, const std::string& title,
   return svg;
 }
 
-void savePicture(const GraphicsSurface& surface, const std::string& title,
+bool savePicture(const GraphicsSurface& surface, const std::string& title,
                  const PictureNotes& notes, const std::string& name,
                  FileSystem& files, Console& console) {
   std::string reason = kControlCharacterReason;
   if (isUsableFileName(name) &&
       files.writeWholeFile(name, svgPicture(surface, title, notes), reason)) {
     console.writeError("l9static: factor effect plot saved as " + name);
-    return;
+    return true;
   }
   console.writeError("l9static: the factor effect plot was not saved as " +
                      shownName(name) + ": " + reason);
+  return false;
 }

@@ -41,8 +41,8 @@ std::string svgPicture(const GraphicsSurface& surface, const std::string& title,
 // Writes the picture as the whole file `name` and names the file in one
 // line on the error stream. A picture that cannot be saved leaves an earlier
 // file of that name as it was and no part of itself; one line on the error
-// stream says so, and the run goes on either way.
-void savePicture(const GraphicsSurface& surface, const std::string& title,
+// stream says so, and the run goes on either way. True when it was saved.
+bool savePicture(const GraphicsSurface& surface, const std::string& title,
                  const PictureNotes& notes, const std::string& name,
                  FileSystem& files, Console& console);
 

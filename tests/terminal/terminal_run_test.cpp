@@ -217,10 +217,14 @@ class TerminalSession {
 
   // Starts the program in the work folder with the terminal as its
   // controlling terminal and its standard input, output and error, in the
-  // locale that `locale` sets (LANG, LC_CTYPE or LC_ALL entries).
+  // locale that `locale` sets (LANG, LC_CTYPE or LC_ALL entries), with the
+  // command-line `arguments`.
   void start(std::vector<Answer> answers,
-             const std::vector<std::string>& locale = {"LANG=C"}) {
-    startCommand({kProgram}, std::move(answers), locale);
+             const std::vector<std::string>& locale = {"LANG=C"},
+             const std::vector<std::string>& arguments = {}) {
+    std::vector<std::string> command = {kProgram};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    startCommand(std::move(command), std::move(answers), locale);
   }
 
   // Starts an interactive shell in its place, with job control as a user's

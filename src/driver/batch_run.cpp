@@ -1,0 +1,329 @@
+#include "driver/batch_run.h"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <variant>
+
+#include "data/data_file.h"
+#include "driver/batch_summary.h"
+#include "driver/command_line.h"
+#include "driver/questions.h"
+#include "driver/run_phases.h"
+#include "plan/item_reader.h"
+#include "platform/batch_console.h"
+#include "platform/console.h"
+#include "platform/clock.h"
+#include "platform/file_system.h"
+#include "platform/paths.h"
+#include "platform/platform.h"
+#include "plot/factor_effect_plot.h"
+#include "report/console_channel.h"
+#include "report/number_forms.h"
+#include "report/report_files.h"
+#include "report/report_lock.h"
+#include "results/results_files.h"
+#include "results/results_json.h"
+#include "run/run_answers.h"
+#include "run/run_stopped.h"
+#include "settings/settings_dialogue.h"
+
+namespace {
+
+// Reads where the user named the files; writes into the reports' folder.
+class SplitFileSystem : public FileSystem {
+ public:
+  SplitFileSystem(FileSystem& inputs, FileSystem& outputs)
+      : inputs_(inputs), outputs_(outputs) {}
+  std::unique_ptr<InputFile> openForReading(const std::string& name,
+                                            std::string& reason) override {
+    return inputs_.openForReading(name, reason);
+  }
+  std::unique_ptr<OutputFile> create(const std::string& name,
+                                     std::string& reason) override {
+    return outputs_.create(name, reason);
+  }
+  bool writeWholeFile(const std::string& name, std::string_view contents,
+                      std::string& reason) override {
+    return outputs_.writeWholeFile(name, contents, reason);
+  }
+  LockAttempt tryLock(const std::string& name) override {
+    return outputs_.tryLock(name);
+  }
+
+ private:
+  FileSystem& inputs_;
+  FileSystem& outputs_;
+};
+
+// The choices of the command line, handed to the phases when they ask.
+class OptionAnswers : public RunAnswers {
+ public:
+  explicit OptionAnswers(const RunOptions& options) : options_(options) {}
+
+  bool factorialNoisePlan(int16_t arrayPlan) override {
+    (void)arrayPlan;
+    noisePlanOffered = true;
+    return options_.noisePlan == NoisePlanChoice::kFactorial;
+  }
+
+  std::optional<Levels> settingLevels(int pass, int factorCount,
+                                      const Levels& optimum) override {
+    if (pass < 0 || static_cast<size_t>(pass) >= options_.settingsPasses.size())
+      return std::nullopt;
+    // The passes of the command line, resolved against the parameter file.
+    const SettingsPass& given = options_.settingsPasses[pass];
+    Levels levels{};
+    if (given.optimum) {
+      levels = optimum;
+    } else {
+      const std::optional<std::vector<int16_t>> items =
+          integerListAnswer(given.levels, factorCount);
+      // The counts were checked against the parameter file.
+      if (!items) return std::nullopt;
+      for (int f = 1; f <= factorCount; ++f)
+        levels[static_cast<size_t>(f)] = (*items)[static_cast<size_t>(f - 1)];
+    }
+    return levels;
+  }
+
+  bool noisePlanOffered = false;
+
+ private:
+  const RunOptions& options_;
+};
+
+std::string trimmed(const std::string& text) {
+  size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  size_t last = text.find_last_not_of(' ');
+  return text.substr(first, last - first + 1);
+}
+
+// A level list that does not fit the factors of the file fails the
+// experiment before any report is written.
+void checkLevelCounts(const Experiment& experiment, const RunOptions& options,
+                      const ExperimentPlan& plan) {
+  const int n = plan.controlFactorCount;
+  for (size_t p = 0; p < options.settingsPasses.size(); ++p) {
+    const SettingsPass& pass = options.settingsPasses[p];
+    if (pass.optimum || integerListAnswer(pass.levels, n)) continue;
+    throw RunStopped{
+        kExitFailed,
+        {},
+        "l9static: " + experiment.parFileName + ": " +
+            (p == 0 ? "--nominal" : "--evaluate") + " '" + pass.levels +
+            "': expected " + trimmed(plainNumberText(static_cast<int16_t>(n))) +
+            " levels, one for each factor of the file",
+        {}};
+  }
+}
+
+struct ExperimentOutcome {
+  int status = kExitDone;
+  std::string summary;
+  std::string json;  // one line, for --json -
+};
+
+// A stop's lines on the error stream, each naming the parameter file; a
+// failure's own line names its file already.
+void reportStop(const RunStopped& stop, const Experiment& experiment,
+                Console& console) {
+  if (!stop.detail.empty()) {
+    console.writeError(stop.detail);
+    return;
+  }
+  for (const std::vector<std::string>* lines : {&stop.shownLines, &stop.lines})
+    for (const std::string& text : *lines)
+      if (!trimmed(text).empty())
+        console.writeError("l9static: " + experiment.parFileName + ": " +
+                           trimmed(text));
+}
+
+// What one experiment has found, kept past a stop for the results.
+struct ExperimentState {
+  RunOptions options;
+  RunRecords records;
+  bool dataFileOpened = false;
+};
+
+// The phases of the dialogue with the choices of the command line; the
+// lock and the report files belong to the caller, so that the files are
+// closed while the lock still holds.
+void runPhases(const Experiment& experiment, const BatchRequest& request,
+               Platform& platform, BatchConsole& console,
+               ExperimentState& state, OptionAnswers& answers,
+               ReportFiles& reports, std::unique_ptr<FileLock>& lock) {
+  ConsoleChannel screen(console);
+  RunOptions& options = state.options;
+  RunRecords& records = state.records;
+  lock = lockReports(platform.files, "", options.baseName, console);
+  console.setEcho(request.echo);
+  ParameterFileOutcome plan = readPlanFile(platform, screen, options, answers);
+  console.setEcho(false);
+  if (const AskNameAgain* rejected = std::get_if<AskNameAgain>(&plan))
+    throw RunStopped{kExitStopped, rejected->lines, "", {}};
+  records.plan = std::get<ExperimentPlan>(std::move(plan));
+  if (request.noisePlanGiven && !answers.noisePlanOffered)
+    console.writeError("l9static: " + experiment.parFileName +
+                       ": --noise-plan is ignored: the file offers no choice "
+                       "of noise plan");
+  checkLevelCounts(experiment, options, records.plan);
+
+  std::unique_ptr<InputFile> datFile =
+      openInputOrFail(platform.files, options.datFileName);
+  records.dateText = platform.clock.dateText();
+  records.timeText = platform.clock.timeText();
+  state.dataFileOpened = true;
+  ItemReader dataReader(*datFile, options.datFileName);
+  readDataHeader(dataReader, records.data);
+  records.reached = RunStage::kSnTypeChosen;
+
+  const std::string todayText = todayTextFrom(platform.clock.dateText());
+  writeReportHeads(platform, screen, options, todayText, records, reports);
+  console.setEcho(request.echo);
+  readExperimentData(platform, screen, options, dataReader, records, reports);
+  console.setEcho(false);
+  analyseData(screen, options, records, reports);
+
+  if (request.plot)
+    records.pictureSaved = saveFactorEffectPlot(
+        records.plan, records.effects, records.anova, options, screen,
+        platform.files);
+  runSettingsDialogue(
+      records.plan, options.snType, records.data, records.effects,
+      records.anova, screen, reports.file(7), platform.clock, platform.random,
+      answers,
+      [&records](const SettingsPassResult& pass) {
+        records.passes.push_back(pass);
+      });
+  reports.closeAll();
+}
+
+// The results files of the experiment; true when both were written. A
+// failure is a line on the error stream and changes nothing else.
+bool writeResults(Platform& platform, const RunResults& results) {
+  const std::vector<std::string> failures =
+      writeResultsFiles(results, platform.files);
+  for (const std::string& line : failures) platform.console.writeError(line);
+  return failures.empty();
+}
+
+ExperimentOutcome runExperiment(const Experiment& experiment,
+                                const BatchRequest& request, Platform& platform,
+                                BatchConsole& console) {
+  ExperimentState state;
+  RunOptions& options = state.options;
+  options.seeMode = request.echo;
+  options.plotMode = request.plot ? 2 : 0;
+  options.baseName = experiment.baseName;
+  options.parFileName = experiment.parFileName;
+  options.datFileName = experiment.datFileName;
+  options.snType = request.snType;
+  options.noisePlan = request.noisePlan;
+  options.settingsPasses = request.settingsPasses;
+  OptionAnswers answers(options);
+  ReportFiles reports;
+  std::unique_ptr<FileLock> lock;
+  ExperimentOutcome outcome;
+  std::optional<RunStopped> stop;
+  try {
+    runPhases(experiment, request, platform, console, state, answers, reports,
+              lock);
+  } catch (const RunStopped& caught) {
+    stop = caught;
+  }
+  console.setEcho(false);
+  if (stop) {
+    // What was written before the stop is kept, and a file that cannot take
+    // it is a failure of its own.
+    std::optional<RunStopped> lost;
+    try {
+      reports.closeAll();
+    } catch (const RunStopped& failure) {
+      lost = failure;
+    }
+    reportStop(*stop, experiment, console);
+    if (lost) reportStop(*lost, experiment, console);
+    outcome.status = lost ? kExitFailed : stop->status;
+    if (state.dataFileOpened) {
+      RunStopped ending = *stop;
+      if (lost) {
+        ending.status = kExitFailed;
+        ending.lines.insert(ending.lines.end(), lost->lines.begin(),
+                            lost->lines.end());
+      }
+      const RunResults results = resultsOf(state.records, options, &ending);
+      writeResults(platform, results);
+      if (request.json) outcome.json = resultsJsonText(results, -1);
+    }
+    return outcome;
+  }
+  // A picture asked for and not saved fails the experiment; its reports
+  // stand.
+  if (request.plot && !state.records.pictureSaved)
+    outcome.status = kExitFailed;
+  const RunResults results = resultsOf(state.records, options);
+  const bool resultsSaved = writeResults(platform, results);
+  if (request.json) outcome.json = resultsJsonText(results, -1);
+
+  std::vector<std::string> written;
+  for (int n = 1; n <= 9; ++n)
+    written.push_back(pathIn(request.outFolder,
+                             ReportFiles::fileName(options.baseName, n)));
+  written.push_back(pathIn(request.outFolder, "USERNAME.OUT"));
+  if (state.records.pictureSaved)
+    written.push_back(pathIn(request.outFolder, options.baseName + "PLOT.SVG"));
+  if (resultsSaved) {
+    written.push_back(
+        pathIn(request.outFolder, resultsJsonName(options.baseName)));
+    written.push_back(
+        pathIn(request.outFolder, resultsHtmlName(options.baseName)));
+  }
+  outcome.summary = experimentSummary(experiment, options, state.records,
+                                      state.records.passes, written);
+  return outcome;
+}
+
+}  // namespace
+
+int runBatch(const BatchRequest& request, BatchPlatform& batch) {
+  BatchConsole& console = batch.console;
+  int status = kExitDone;
+  std::string reason;
+  if (!request.outFolder.empty() && !makeFolders(request.outFolder, reason)) {
+    console.writeError("l9static: --out: cannot make the folder " +
+                       request.outFolder + ": " + reason);
+    status = kExitFailed;
+  } else {
+    SplitFileSystem files(batch.inputs, batch.outputs);
+    Platform platform{console, files, batch.clock, batch.random};
+    int completed = 0, stopped = 0, failed = 0;
+    bool first = true;
+    for (const Experiment& experiment : request.experiments) {
+      const ExperimentOutcome outcome =
+          runExperiment(experiment, request, platform, console);
+      status = std::max(status, outcome.status);
+      if (outcome.status == kExitDone)
+        ++completed;
+      else if (outcome.status == kExitStopped)
+        ++stopped;
+      else
+        ++failed;
+      if (request.json) {
+        console.writeOutput(outcome.json);
+      } else if (!outcome.summary.empty() && !request.quiet) {
+        console.writeOutput((first ? "" : "\n") + outcome.summary);
+        first = false;
+      }
+    }
+    if (request.experiments.size() > 1)
+      console.writeError(
+          "l9static: " + std::to_string(request.experiments.size()) +
+          " experiments: " + std::to_string(completed) + " completed, " +
+          std::to_string(stopped) + " stopped, " + std::to_string(failed) +
+          " failed");
+  }
+  if (!console.finishOutput()) status = std::max(status, kExitFailed);
+  return status;
+}

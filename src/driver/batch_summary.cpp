@@ -1,0 +1,132 @@
+#include "driver/batch_summary.h"
+
+#include <cmath>
+
+#include "analysis/variance.h"
+#include "driver/command_line.h"
+#include "report/number_forms.h"
+#include "report/text_width.h"
+#include "settings/settings_dialogue.h"
+
+namespace {
+
+// Labels stand in 14 columns, values after them.
+constexpr int kLabelWidth = 14;
+
+const char* const kSnTypeWords[] = {
+    "", "1 smaller-the-better", "2 larger-the-better", "3 nominal-the-best",
+    "4 mean (for an adjustment factor)", "5 the fifth type",
+};
+
+std::string trimmed(const std::string& text) {
+  size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  size_t last = text.find_last_not_of(' ');
+  return text.substr(first, last - first + 1);
+}
+
+// Factor letters and names in the response table.
+constexpr int kFactorWidth = 14;
+
+// Two decimals, right-aligned in 8 columns; shortDecibels without blanks.
+std::string decibels(float x) { return maskForm("#####.##", x); }
+std::string shortDecibels(float x) { return trimmed(decibels(x)); }
+
+std::string label(const std::string& text) {
+  return "  " + fitWidth(text, kLabelWidth - 2);
+}
+
+std::string levelsText(const ExperimentPlan& plan, int factorCount,
+                       const SettingLevels& levels) {
+  return trimmed(levelText(plan, factorCount, levels));
+}
+
+}  // namespace
+
+std::string experimentSummary(const Experiment& experiment,
+                              const RunOptions& options,
+                              const RunRecords& records,
+                              const std::vector<SettingsPassResult>& passes,
+                              const std::vector<std::string>& filesWritten) {
+  const ExperimentPlan& plan = records.plan;
+  const AnovaResult& anova = records.anova;
+  const int n = plan.controlFactorCount;
+  std::string text;
+  auto line = [&text](const std::string& s) { text += s + "\n"; };
+
+  line(experiment.parFileName + ": " + trimmed(plan.experimentTitle));
+  line(label("S/N type") + kSnTypeWords[options.snType]);
+
+  line(label("S/N ratios") + "dB, experiments 1 to 9");
+  std::string ratios = "    ";
+  for (int i = 1; i <= 9; ++i)
+    ratios += decibels(records.SNTCVALUE[static_cast<size_t>(i)]);
+  line(ratios);
+
+  line(label("Response") + "mean S/N ratio (dB) of each level");
+  const std::string indent = "    ";
+  line(indent + fitWidth("factor", kFactorWidth) +
+       "  level 1  level 2  level 3    Delta  Rank");
+  const ResponseTable& ranking = records.snResponses;
+  for (int f = 1; f <= n; ++f) {
+    const size_t slot = static_cast<size_t>(f);
+    const ControlFactor& factor = plan.factors[slot];
+    std::string row =
+        indent +
+        fitWidth(factor.letter + " " + trimmed(factor.name), kFactorWidth);
+    const auto& M = ranking.average[slot];
+    for (int l = 1; l <= 3; ++l)
+      row += l <= factor.levelCount ? " " + decibels(M[static_cast<size_t>(l)])
+                                    : std::string(9, ' ');
+    row += " " + decibels(ranking.DELTA[slot]);
+    row += std::string(5, ' ') + trimmed(plainNumberText(ranking.RANK[slot]));
+    if (anova.POOLED[slot]) row += "  pooled";
+    line(row);
+  }
+
+  const char* verdict = "";
+  switch (additivityOf(anova.ERRRATIO)) {
+    case Additivity::kExcellent:
+      verdict = "excellent";
+      break;
+    case Additivity::kPoor:
+      verdict = "poor";
+      break;
+    case Additivity::kFailure:
+      verdict = "failure";
+      break;
+  }
+  line(label("Additivity") + verdict + ": the error is " +
+       trimmed(maskForm("######.#", verdictPercent(anova.ERRRATIO))) +
+       " % of the sum of squares");
+
+  line(label("Optimum") + trimmed(anova.OPTLEVELTEXT) + ", predicted S/N " +
+       shortDecibels(anova.OPTSN) + " dB, band " +
+       shortDecibels(anova.OPTSN - anova.PREDERR) + " to " +
+       shortDecibels(anova.OPTSN + anova.PREDERR) + " dB");
+
+  for (size_t p = 0; p < passes.size(); ++p) {
+    const float sn = passes[p].snRatio;
+    std::string row = p == 0   ? label("Nominal")
+                      : p == 1 ? label("Evaluated")
+                               : std::string(kLabelWidth, ' ');
+    row += levelsText(plan, n, passes[p].levels) + ", predicted S/N " +
+           shortDecibels(sn) + " dB";
+    if (p > 0) {
+      const float nominal = passes[0].snRatio;
+      row += ", " + std::string(sn > nominal ? "+" : "") +
+             shortDecibels(sn - nominal) + " dB against nominal";
+    }
+    line(row);
+  }
+
+  std::string files = label("Files");
+  for (size_t i = 0; i < filesWritten.size(); ++i) {
+    // The nine report files as one range.
+    if (i >= 1 && i <= 7 && filesWritten.size() > 9) continue;
+    files += i == 0 ? "" : i == 8 ? " to " : ", ";
+    files += filesWritten[i];
+  }
+  line(files);
+  return text;
+}

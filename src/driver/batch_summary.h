@@ -1,0 +1,24 @@
+#ifndef L9STATIC_DRIVER_BATCH_SUMMARY_H_
+#define L9STATIC_DRIVER_BATCH_SUMMARY_H_
+
+#include <string>
+#include <vector>
+
+#include "driver/run_phases.h"
+#include "settings/settings_dialogue.h"
+
+struct Experiment;
+
+// What a person reads of one finished experiment in a few seconds: title,
+// S/N type, the nine S/N ratios, the response table of the S/N ratio with
+// Delta and Rank, the additivity verdict, the optimum with its predicted
+// S/N ratio and band, the predicted S/N ratio of each settings pass, and
+// the files written. `passes` are the settings passes, nominal first.
+// Lines end with "\n".
+std::string experimentSummary(const Experiment& experiment,
+                              const RunOptions& options,
+                              const RunRecords& records,
+                              const std::vector<SettingsPassResult>& passes,
+                              const std::vector<std::string>& filesWritten);
+
+#endif  // L9STATIC_DRIVER_BATCH_SUMMARY_H_

@@ -1,0 +1,287 @@
+#include "driver/command_line.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdint>
+#include <optional>
+
+#include "driver/questions.h"
+#include "platform/control_characters.h"
+#include "platform/paths.h"
+#include "report/report_files.h"
+#include "report/text_width.h"
+
+namespace {
+
+constexpr int kMaxBaseNameLength = 7;
+
+const char kSnExpected[] = "smaller, larger, nominal, mean or 1 to 5";
+const char kNoisePlanExpected[] = "array or factorial";
+const char kLevelsExpected[] =
+    "levels 0 to 3 separated by commas, one per factor, or optimum";
+const char kJsonExpected[] = "'-' for standard output";
+const char kFileExpected[] = "a file name";
+const char kFolderExpected[] = "a folder name";
+
+// A usage error: its one line is the message.
+struct UsageError {
+  std::string line;
+};
+
+[[noreturn]] void refuse(const std::string& text) {
+  throw UsageError{"l9static: " + text};
+}
+
+[[noreturn]] void refuseValue(const std::string& option, const char* expected,
+                              const std::string& got) {
+  refuse(option + ": expected " + expected + ", got '" + shownName(got) + "'");
+}
+
+std::string lowerCase(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
+// At most one value; the option's text when there is one.
+std::optional<std::string> single(const std::vector<std::string>& values,
+                                  const std::string& option) {
+  if (values.empty()) return std::nullopt;
+  if (values.size() > 1) refuse(option + ": given more than once");
+  return values.front();
+}
+
+SnType snTypeOf(const std::string& value) {
+  const std::string word = lowerCase(value);
+  const char* const names[] = {"", "smaller", "larger", "nominal", "mean"};
+  for (int16_t type = 1; type <= 4; ++type)
+    if (word == names[type]) return type;
+  if (word.size() == 1 && word[0] >= '1' && word[0] <= '5')
+    return static_cast<SnType>(word[0] - '0');
+  refuseValue("--sn", kSnExpected, value);
+}
+
+NoisePlanChoice noisePlanOf(const std::string& value) {
+  const std::string word = lowerCase(value);
+  if (word == "array") return NoisePlanChoice::kArray;
+  if (word == "factorial") return NoisePlanChoice::kFactorial;
+  refuseValue("--noise-plan", kNoisePlanExpected, value);
+}
+
+// A level list as the settings answers take it, checked as far as it can
+// be without the parameter file: every item a level from 0 to 3 (an empty
+// item is 0), and not all of them 0, which is how the dialogue ends.
+SettingsPass settingsPassOf(const std::string& option,
+                            const std::string& value) {
+  if (lowerCase(value) == "optimum") return SettingsPass{true, ""};
+  int items = 1;
+  for (char c : value)
+    if (c == ',') ++items;
+  const std::optional<std::vector<int16_t>> levels =
+      integerListAnswer(value, items);
+  if (!levels) refuseValue(option, kLevelsExpected, value);
+  bool allZero = true;
+  for (int16_t level : *levels) {
+    if (level < 0 || level > 3) refuseValue(option, kLevelsExpected, value);
+    if (level != 0) allZero = false;
+  }
+  if (allZero)
+    refuse(option + ": expected a level other than 0 (all zeros end the " +
+           "settings), got '" + shownName(value) + "'");
+  return SettingsPass{false, value};
+}
+
+// A file or folder name given to an option; never empty, never one that
+// looks like another option (the option took the next argument).
+std::string nameOf(const std::string& option, const char* expected,
+                   const std::string& value) {
+  if (value.empty() || value.compare(0, 2, "--") == 0)
+    refuseValue(option, expected, value);
+  if (!isUsableFileName(value))
+    refuse(option + ": " + shownName(value) + ": " + kControlCharacterReason);
+  return value;
+}
+
+// The names one operand gives. ".PAR" is added to a name without an
+// extension; the base name is the file name without its extension (".PAR"
+// in any case, or any other that the user gives).
+Experiment experimentOf(const std::string& operand) {
+  if (operand.empty() || operand == "-")
+    refuse("'" + operand + "': expected a parameter file name");
+  if (!isUsableFileName(operand))
+    refuse(shownName(operand) + ": " + kControlCharacterReason);
+  const std::string fileName = fileNamePart(operand);
+  if (fileName.empty() || fileName == "." || fileName == "..")
+    refuse(operand + ": expected a parameter file, got a folder name");
+  Experiment experiment;
+  const size_t dot = fileName.rfind('.');
+  const bool hasExtension = dot != std::string::npos;
+  experiment.parFileName = hasExtension ? operand : operand + ".PAR";
+  experiment.baseName = hasExtension ? fileName.substr(0, dot) : fileName;
+  if (experiment.baseName.empty())
+    refuse(operand + ": expected a parameter file NAME.PAR, got no NAME");
+  if (textWidth(experiment.baseName) > kMaxBaseNameLength)
+    refuse(operand + ": the base name " + experiment.baseName +
+           " is longer than 7 characters");
+  experiment.datFileName =
+      pathIn(folderPart(operand), experiment.baseName + ".DAT");
+  return experiment;
+}
+
+// No input file may be one that a run writes: it would be overwritten
+// before (or while) it is read.
+void refuseInputsWritten(const BatchRequest& batch, bool dataGiven) {
+  std::vector<std::string> written;
+  for (const Experiment& experiment : batch.experiments)
+    for (const std::string& name : outputFileNames(experiment.baseName))
+      written.push_back(pathIn(batch.outFolder, name));
+  for (const Experiment& experiment : batch.experiments) {
+    for (const std::string& output : written) {
+      if (namesSameFile(experiment.parFileName, output))
+        refuse(experiment.parFileName +
+               ": a parameter file that is one of the files the run writes");
+      if (namesSameFile(experiment.datFileName, output))
+        refuse((dataGiven ? "--data: " : "") + experiment.datFileName +
+               " is one of the files the run writes");
+    }
+  }
+}
+
+// CLI11's own messages name the option in their own words; ours is one
+// line in the program's form.
+std::string usageLineFor(const CLI::ParseError& error) {
+  const std::string what = error.what();
+  const size_t colon = what.find(':');
+  if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr) {
+    if (what.find("flag override") != std::string::npos)
+      return "l9static: --" + what.substr(0, what.find(' ')) +
+             ": takes no value";
+    if (colon != std::string::npos && what.compare(0, 2, "--") == 0)
+      return "l9static: " + what.substr(0, colon) + ": expected a value";
+  }
+  return "l9static: " + what;
+}
+
+}  // namespace
+
+std::vector<std::string> outputFileNames(const std::string& baseName) {
+  std::vector<std::string> names;
+  for (int n = 1; n <= 9; ++n)
+    names.push_back(ReportFiles::fileName(baseName, n));
+  names.push_back("USERNAME.OUT");
+  names.push_back(baseName + "PLOT.SVG");
+  names.push_back(baseName + ".JSON");
+  names.push_back(baseName + ".HTML");
+  names.push_back("." + baseName + ".lock");
+  return names;
+}
+
+CommandLine readCommandLine(const std::vector<std::string>& args) {
+  CommandLine line;
+  if (args.empty()) return line;
+
+  CLI::App app;
+  app.set_help_flag();
+  // Unknown options come back as extras, so that the message is ours.
+  app.allow_extras(true);
+  std::vector<std::string> operands, sn, noisePlan, nominal, evaluate, data,
+      out, json;
+  bool help = false, version = false, plot = false, echo = false,
+       quiet = false;
+  // One value per occurrence: a repeatable option must not take the
+  // operands that follow it.
+  auto valueOption = [&](const char* name, std::vector<std::string>& values) {
+    app.add_option(name, values)->allow_extra_args(false);
+  };
+  valueOption("--sn", sn);
+  valueOption("--noise-plan", noisePlan);
+  valueOption("--nominal", nominal);
+  valueOption("--evaluate", evaluate);
+  valueOption("--data", data);
+  valueOption("--out", out);
+  valueOption("--json", json);
+  for (auto [name, flag] : {std::pair<const char*, bool*>{"--help", &help},
+                            {"--version", &version},
+                            {"--plot", &plot},
+                            {"--echo", &echo},
+                            {"--quiet", &quiet}})
+    app.add_flag(name, *flag)->disable_flag_override();
+  app.add_option("files", operands);
+
+  try {
+    // CLI11 takes the arguments last first.
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    app.parse(reversed);
+  } catch (const CLI::ParseError& error) {
+    line.action = CommandLine::Action::kUsageError;
+    line.error = usageLineFor(error);
+    return line;
+  }
+
+  try {
+    for (const std::string& extra : app.remaining())
+      if (extra != "--") refuse("unknown option '" + shownName(extra) + "'");
+    if (help) {
+      line.action = CommandLine::Action::kHelp;
+      return line;
+    }
+    if (version) {
+      line.action = CommandLine::Action::kVersion;
+      return line;
+    }
+
+    BatchRequest& batch = line.batch;
+    if (auto value = single(sn, "--sn")) batch.snType = snTypeOf(*value);
+    if (auto value = single(noisePlan, "--noise-plan")) {
+      batch.noisePlan = noisePlanOf(*value);
+      batch.noisePlanGiven = true;
+    }
+    if (auto value = single(nominal, "--nominal")) {
+      batch.settingsPasses.push_back(settingsPassOf("--nominal", *value));
+    }
+    for (const std::string& value : evaluate)
+      batch.settingsPasses.push_back(settingsPassOf("--evaluate", value));
+    if (!evaluate.empty() && nominal.empty())
+      refuse("--evaluate: only with --nominal, which gives the settings to "
+             "compare with");
+    if (auto value = single(json, "--json")) {
+      if (*value != "-") refuseValue("--json", kJsonExpected, *value);
+      batch.json = true;
+    }
+    if (auto value = single(out, "--out"))
+      batch.outFolder = nameOf("--out", kFolderExpected, *value);
+    batch.plot = plot;
+    batch.echo = echo;
+    batch.quiet = quiet;
+    if (batch.quiet && batch.json)
+      refuse("--quiet: not with --json -, which writes to standard output");
+
+    if (operands.empty())
+      refuse("expected one or more parameter files, got none");
+    for (const std::string& operand : operands) {
+      Experiment experiment = experimentOf(operand);
+      for (const Experiment& earlier : batch.experiments)
+        if (earlier.baseName == experiment.baseName)
+          refuse(earlier.parFileName + " and " + experiment.parFileName +
+                 ": two parameter files with the base name " +
+                 experiment.baseName);
+      batch.experiments.push_back(std::move(experiment));
+    }
+    const std::optional<std::string> dataFile = single(data, "--data");
+    if (dataFile) {
+      if (batch.experiments.size() > 1)
+        refuse("--data: only with one parameter file, got " +
+               std::to_string(batch.experiments.size()));
+      batch.experiments.front().datFileName =
+          nameOf("--data", kFileExpected, *dataFile);
+    }
+    refuseInputsWritten(batch, dataFile.has_value());
+  } catch (const UsageError& error) {
+    line.action = CommandLine::Action::kUsageError;
+    line.error = error.line;
+    line.batch = BatchRequest();
+    return line;
+  }
+  line.action = CommandLine::Action::kBatch;
+  return line;
+}

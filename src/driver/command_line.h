@@ -1,0 +1,49 @@
+#ifndef L9STATIC_DRIVER_COMMAND_LINE_H_
+#define L9STATIC_DRIVER_COMMAND_LINE_H_
+
+#include <string>
+#include <vector>
+
+#include "run/run_options.h"
+
+// One parameter file of a run from the command line and the names it
+// gives.
+struct Experiment {
+  std::string parFileName;  // as read: the operand, ".PAR" added if needed
+  std::string baseName;     // 1 to 7 characters, stem of the report files
+  std::string datFileName;  // --data, or baseName + ".DAT" beside the .PAR
+};
+
+// What a command line with options or operands asks for. The choices hold
+// for every experiment.
+struct BatchRequest {
+  std::vector<Experiment> experiments;
+  SnType snType = 1;
+  NoisePlanChoice noisePlan = NoisePlanChoice::kArray;
+  bool noisePlanGiven = false;
+  // Nominal first, then the evaluated settings in their order.
+  std::vector<SettingsPass> settingsPasses;
+  bool plot = false;
+  bool echo = false;
+  bool quiet = false;
+  bool json = false;         // --json -: the results JSON on standard output
+  std::string outFolder;     // "" for the current directory
+};
+
+struct CommandLine {
+  enum class Action { kDialogue, kHelp, kVersion, kBatch, kUsageError };
+  Action action = Action::kDialogue;
+  BatchRequest batch;
+  // For kUsageError: the one line for standard error, "l9static: ...".
+  std::string error;
+};
+
+// Reads the arguments after the program's name (UTF-8). None: the
+// dialogue. Any option or operand but --help and --version: a run from the
+// command line, every fault of which is found here, before anything runs.
+CommandLine readCommandLine(const std::vector<std::string>& args);
+
+// The names of the files a run of `baseName` writes into its folder.
+std::vector<std::string> outputFileNames(const std::string& baseName);
+
+#endif  // L9STATIC_DRIVER_COMMAND_LINE_H_

@@ -1,0 +1,551 @@
+// Runs the built program from the command line, as a script or a CI job
+// runs it: in a folder of its own holding the shipped examples, with the
+// clock frozen, and looks at what it leaves on the real file system and on
+// its output streams.
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "driver/command_line.h"
+
+namespace {
+
+const std::string kProgram = L9STATIC_PROGRAM;
+
+std::string examplesFolder() {
+  const std::string here = __FILE__;
+  return here.substr(0, here.rfind("/tests/")) + "/examples";
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+bool exists(const std::string& path) {
+  struct stat status {};
+  return stat(path.c_str(), &status) == 0;
+}
+
+std::vector<std::string> entries(const std::string& directory) {
+  std::vector<std::string> names;
+  if (DIR* dir = opendir(directory.c_str())) {
+    while (dirent* entry = readdir(dir)) {
+      const std::string name = entry->d_name;
+      if (name != "." && name != "..") names.push_back(name);
+    }
+    closedir(dir);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// A folder of its own under /tmp with a copy of the examples, removed at the
+// end.
+class Folder {
+ public:
+  Folder() {
+    char pattern[] = "/tmp/l9static-batch-XXXXXX";
+    if (mkdtemp(pattern) != nullptr) path_ = pattern;
+    const std::string examples = examplesFolder();
+    for (const std::string& name : entries(examples))
+      if (name[0] != '.') put(name, readFile(examples + "/" + name));
+  }
+  ~Folder() {
+    if (path_.empty()) return;
+    const std::string command = "rm -rf '" + path_ + "'";
+    EXPECT_EQ(0, system(command.c_str()));
+  }
+  Folder(const Folder&) = delete;
+  Folder& operator=(const Folder&) = delete;
+
+  const std::string& path() const { return path_; }
+  std::string at(const std::string& name) const { return path_ + "/" + name; }
+  void put(const std::string& name, const std::string& contents) const {
+    std::ofstream(at(name), std::ios::binary) << contents;
+  }
+  std::string contents(const std::string& name) const {
+    return readFile(at(name));
+  }
+  void makeFolder(const std::string& name) const {
+    ASSERT_EQ(0, mkdir(at(name).c_str(), 0755)) << name;
+  }
+
+  // Runs the program here with `arguments`, the answers (if any) on its
+  // standard input, else an empty input.
+  Outcome run(const std::vector<std::string>& arguments,
+              const std::string& answers = "") const {
+    const std::string in = at(".stdin"), out = at(".stdout"),
+                      err = at(".stderr");
+    std::ofstream(in, std::ios::binary) << answers;
+    std::vector<std::string> words = {kProgram};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    Outcome outcome;
+    const pid_t child = fork();
+    if (child == 0) {
+      if (chdir(path_.c_str()) != 0) _exit(127);
+      const int input = open(in.c_str(), O_RDONLY);
+      const int output = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      const int error = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      dup2(input, 0);
+      dup2(output, 1);
+      dup2(error, 2);
+      setenv("SOURCE_DATE_EPOCH", "866383530", 1);
+      setenv("TZ", "UTC", 1);
+      execv(kProgram.c_str(), argv.data());
+      _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    outcome.out = readFile(out);
+    outcome.err = readFile(err);
+    unlink(in.c_str());
+    unlink(out.c_str());
+    unlink(err.c_str());
+    return outcome;
+  }
+
+ private:
+  std::string path_;
+};
+
+std::vector<std::string> reportNames(const std::string& base) {
+  std::vector<std::string> names;
+  for (int n = 1; n <= 9; ++n)
+    names.push_back(base + std::to_string(n) + ".OUT");
+  names.push_back("USERNAME.OUT");
+  return names;
+}
+
+// The report files and the two results files.
+std::vector<std::string> writtenNames(const std::string& base) {
+  std::vector<std::string> names = reportNames(base);
+  names.push_back(base + ".JSON");
+  names.push_back(base + ".HTML");
+  return names;
+}
+
+// The same choices once as dialogue answers, once as options: the report
+// files, the results files and the picture, where there is one, agree byte
+// for byte, and so does the exit status.
+TEST(BatchRun, ReportsEqualThoseOfTheDialogue) {
+  const struct {
+    const char* what;
+    const char* answers;
+    std::vector<std::string> arguments;
+    int status;
+    std::vector<std::string> files;
+  } cases[] = {
+      {"the example with the plot and two passes",
+       "no\n1\n\n\n1\n\n2,2,2,2\n2,1,1,2\n1,1,1,1\n0,0,0,0\n",
+       {"--plot", "--nominal", "2,2,2,2", "--evaluate", "2,1,1,2",
+        "--evaluate", "1,1,1,1", "SPLD4"},
+       0,
+       [] {
+         std::vector<std::string> names = writtenNames("SPLD4");
+         names.push_back("SPLD4PLOT.SVG");
+         return names;
+       }()},
+      {"paint: all factorial combinations, nominal-the-best, the optimum",
+       "no\n\nPAINT.PAR\nYES\n\n3\n2,2,2,2\n1,2,3,1\n0,0,0,0\n",
+       {"--noise-plan", "factorial", "--sn", "nominal", "--nominal",
+        "2,2,2,2", "--evaluate", "1,2,3,1", "PAINT.PAR"},
+       0, writtenNames("PAINT")},
+      // The settings-answer rules: an empty item is 0, one comma may end
+      // the list; "optimum" stands for the levels of Table 4.9.
+      // A1 B0 C3 D0 is the optimum of Table 4.9 of this run.
+      {"paint with levels in other forms",
+       "no\n\nPAINT.PAR\n\n\n3\n2,0,2,2\n1,2,3,0\n1,0,3,0\n0,0,0,0\n",
+       {"--sn", "3", "--nominal", "2,,2,2", "--evaluate", "1,2,3,",
+        "--evaluate", "optimum", "PAINT"},
+       0, writtenNames("PAINT")},
+      // Smaller-the-better with the ideal value inside the measured range:
+      // the data contradict it and the run stops after the data are read.
+      {"paint stopped by the data", "no\n\nPAINT.PAR\n\n\n1\n\n",
+       {"PAINT"}, 1, writtenNames("PAINT")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Folder dialogue, batch;
+    const Outcome asked = dialogue.run({}, c.answers);
+    const Outcome given = batch.run(c.arguments);
+    EXPECT_EQ(c.status, asked.status) << asked.err;
+    EXPECT_EQ(c.status, given.status) << given.err;
+    for (const std::string& name : c.files) {
+      ASSERT_TRUE(exists(dialogue.at(name))) << name;
+      EXPECT_TRUE(dialogue.contents(name) == batch.contents(name)) << name;
+    }
+  }
+}
+
+// A stop's lines go to the error stream, each naming the parameter file;
+// nothing of the dialogue reaches standard output.
+TEST(BatchRun, AStopIsToldOnTheErrorStream) {
+  Folder folder;
+  const Outcome outcome = folder.run({"PAINT"});
+  EXPECT_EQ(1, outcome.status);
+  EXPECT_EQ("", outcome.out);
+  EXPECT_EQ(
+      "l9static: PAINT.PAR: WARNING -- DATA INCONSISTENT -- ABORTING\n"
+      "l9static: PAINT.PAR: PROBABLY YOU HAVE GIVEN THE WRONG CHOICE OF S/N\n"
+      "l9static: PAINT.PAR: YMAX =  49.8  , YMIN =  29.3\n",
+      outcome.err);
+}
+
+// What a person reads: the values of the reports, the response table with
+// Delta and Rank worked out by hand from Table 4.9 of the example, the
+// verdict, the optimum and the passes.
+TEST(BatchRun, SummaryOfTheExample) {
+  Folder folder;
+  const Outcome outcome = folder.run(
+      {"--nominal", "2,2,2,2", "--evaluate", "optimum", "SPLD4.PAR"});
+  ASSERT_EQ(0, outcome.status) << outcome.err;
+  EXPECT_EQ("", outcome.err);
+  const std::vector<std::string> want = {
+      "SPLD4.PAR: DIE CASTING TRIAL - GEARBOX COVER POROSITY",
+      "  S/N type    1 smaller-the-better",
+      "  S/N ratios  dB, experiments 1 to 9",
+      "       -6.48   -3.50   -9.38   -1.03   -3.44   -7.38   -2.37   -7.44"
+      "   -7.09",
+      "  Response    mean S/N ratio (dB) of each level",
+      "    factor          level 1  level 2  level 3    Delta  Rank",
+      // B: -3.30 - -7.95 = 4.65, the largest Delta; C: 3.22; A: 2.51.
+      "    A MELT TEMPE      -6.46    -3.95    -5.64     2.51     3",
+      "    B INJECTION       -3.30    -4.80    -7.95     4.65     1",
+      "    C DIE TEMPER      -7.10    -3.88    -5.07     3.22     2",
+      // The alloy's third level is its first again (a dummy level).
+      "    D ALLOY           -5.81    -4.42    -5.81     1.39     4  pooled",
+      "  Additivity  excellent: the error is 0.2 % of the sum of squares",
+      // -.4316673 plus and minus 2.883.
+      "  Optimum     A2 B1 C2 D0, predicted S/N -0.43 dB, band -3.32 to 2.45"
+      " dB",
+      "  Nominal     A2 B2 C2 D2, predicted S/N -1.93 dB",
+      "  Evaluated   A2 B1 C2 D0, predicted S/N -0.43 dB, +1.50 dB against"
+      " nominal",
+      "  Files       SPLD41.OUT to SPLD49.OUT, USERNAME.OUT, SPLD4.JSON, "
+      "SPLD4.HTML",
+  };
+  EXPECT_EQ(want, linesOf(outcome.out));
+  // The same numbers as the report files.
+  EXPECT_NE(std::string::npos,
+            folder.contents("SPLD49.OUT").find("OPTIMUM S/N RATIO =-.4316673"));
+}
+
+// Usage errors are found before anything runs: one line naming the option
+// and what it expects, exit status 2, nothing written.
+TEST(BatchRun, UsageErrors) {
+  const struct {
+    std::vector<std::string> arguments;
+    const char* message;
+  } cases[] = {
+      {{"--sn", "x", "SPLD4"},
+       "--sn: expected smaller, larger, nominal, mean or 1 to 5, got 'x'"},
+      {{"--sn", "6", "SPLD4"},
+       "--sn: expected smaller, larger, nominal, mean or 1 to 5, got '6'"},
+      {{"--sn", "1", "--sn", "2", "SPLD4"}, "--sn: given more than once"},
+      {{"SPLD4", "--sn"}, "--sn: expected a value"},
+      {{"--noise-plan", "l4", "PAINT"},
+       "--noise-plan: expected array or factorial, got 'l4'"},
+      {{"--frobnicate", "SPLD4"}, "unknown option '--frobnicate'"},
+      {{"-p", "SPLD4"}, "unknown option '-p'"},
+      {{"--plot=yes", "SPLD4"}, "--plot: takes no value"},
+      {{"--plot"}, "expected one or more parameter files, got none"},
+      {{"--nominal", "1,4,1,1", "SPLD4"},
+       "--nominal: expected levels 0 to 3 separated by commas, one per "
+       "factor, or optimum, got '1,4,1,1'"},
+      {{"--nominal", "1,x,1,1", "SPLD4"},
+       "--nominal: expected levels 0 to 3 separated by commas, one per "
+       "factor, or optimum, got '1,x,1,1'"},
+      {{"--nominal", "", "SPLD4"},
+       "--nominal: expected levels 0 to 3 separated by commas, one per "
+       "factor, or optimum, got ''"},
+      {{"--nominal", "1,1,1,1", "--evaluate", "0,,0,0", "SPLD4"},
+       "--evaluate: expected a level other than 0 (all zeros end the "
+       "settings), got '0,,0,0'"},
+      {{"--evaluate", "1,1,1,1", "SPLD4"},
+       "--evaluate: only with --nominal, which gives the settings to compare "
+       "with"},
+      {{"--nominal", "1,1,1,1", "--nominal", "2,2,2,2", "SPLD4"},
+       "--nominal: given more than once"},
+      {{"--json", "out.json", "SPLD4"},
+       "--json: expected '-' for standard output, got 'out.json'"},
+      {{"--quiet", "--json", "-", "SPLD4"},
+       "--quiet: not with --json -, which writes to standard output"},
+      // The option would take the next option as its folder.
+      {{"--out", "--plot", "SPLD4"},
+       "--out: expected a folder name, got '--plot'"},
+      {{"--data", "SPLD4.DAT", "SPLD4", "PAINT"},
+       "--data: only with one parameter file, got 2"},
+      {{"--data", "SPLD41.OUT", "SPLD4"},
+       "--data: SPLD41.OUT is one of the files the run writes"},
+      {{"--data", "./USERNAME.OUT", "SPLD4"},
+       "--data: ./USERNAME.OUT is one of the files the run writes"},
+      {{"--out", "reports", "--data", "reports/../reports/SPLD4PLOT.SVG",
+        "SPLD4"},
+       "--data: reports/../reports/SPLD4PLOT.SVG is one of the files the run "
+       "writes"},
+      {{"--data", "D\x01.DAT", "SPLD4"},
+       "--data: D\\x01.DAT: the name holds a control character"},
+      {{"SPLDFOUR"}, "SPLDFOUR: the base name SPLDFOUR is longer than 7 "
+                     "characters"},
+      {{"trials/LONGNAME.par"}, "trials/LONGNAME.par: the base name LONGNAME "
+                                "is longer than 7 characters"},
+      {{".PAR"}, ".PAR: expected a parameter file NAME.PAR, got no NAME"},
+      {{"trials/"}, "trials/: expected a parameter file, got a folder name"},
+      {{""}, "'': expected a parameter file name"},
+      {{"SPLD4", "./spld4.PAR", "SPLD4.par"},
+       "SPLD4.PAR and SPLD4.par: two parameter files with the base name "
+       "SPLD4"},
+      // X1.OUT is the first report file of X.
+      {{"X1.OUT", "X"}, "X1.OUT: a parameter file that is one of the files "
+                        "the run writes"},
+  };
+  for (const auto& c : cases) {
+    const std::string shown =
+        c.arguments.empty() ? "" : c.arguments.front() + " ...";
+    SCOPED_TRACE(shown);
+    Folder folder;
+    const std::vector<std::string> before = entries(folder.path());
+    const Outcome outcome = folder.run(c.arguments);
+    EXPECT_EQ(2, outcome.status);
+    EXPECT_EQ("", outcome.out);
+    EXPECT_EQ("l9static: " + std::string(c.message) + "\n", outcome.err);
+    EXPECT_EQ(before, entries(folder.path()));
+  }
+}
+
+// --help names every option, on standard output.
+TEST(BatchRun, HelpListsEveryOption) {
+  Folder folder;
+  const Outcome outcome = folder.run({"--help"});
+  EXPECT_EQ(0, outcome.status);
+  for (const char* option :
+       {"--sn", "--noise-plan", "--data", "--nominal", "--evaluate", "--plot",
+        "--echo", "--out", "--json -", "--quiet", "--help", "--version"})
+    EXPECT_NE(std::string::npos, outcome.out.find(option)) << option;
+}
+
+// Several experiments in one call: a missing one fails, a stopped one
+// stops, the others complete; the highest status is the program's.
+TEST(BatchRun, SeveralOperandsOneFailing) {
+  Folder folder;
+  const Outcome outcome = folder.run({"SPLD4", "MISSING", "PAINT"});
+  EXPECT_EQ(2, outcome.status);
+  const std::vector<std::string> errors = linesOf(outcome.err);
+  ASSERT_EQ(5u, errors.size()) << outcome.err;
+  EXPECT_EQ("l9static: cannot open MISSING.PAR: No such file or directory",
+            errors[0]);
+  EXPECT_EQ("l9static: PAINT.PAR: WARNING -- DATA INCONSISTENT -- ABORTING",
+            errors[1]);
+  EXPECT_EQ("l9static: 3 experiments: 1 completed, 1 stopped, 1 failed",
+            errors.back());
+  for (const std::string& name : reportNames("SPLD4"))
+    EXPECT_TRUE(exists(folder.at(name))) << name;
+  EXPECT_EQ(0u, outcome.out.find("SPLD4.PAR: DIE CASTING TRIAL"));
+  EXPECT_EQ(std::string::npos, outcome.out.find("PAINT"));
+  // The last experiment's base name, as after a dialogue.
+  EXPECT_EQ("PAINT\r\n", folder.contents("USERNAME.OUT"));
+
+  const Outcome stoppedOnly = folder.run({"PAINT", "SPLD4"});
+  EXPECT_EQ(1, stoppedOnly.status);
+  EXPECT_EQ("l9static: 2 experiments: 1 completed, 1 stopped, 0 failed",
+            linesOf(stoppedOnly.err).back());
+}
+
+// --out puts everything the run writes into a new folder (made with its
+// parents); an operand in another folder is read there with its data file
+// beside it. Input files are only read.
+TEST(BatchRun, OutFolderAndOperandElsewhere) {
+  Folder folder;
+  folder.makeFolder("trials");
+  folder.put("trials/SPLD4.PAR", folder.contents("SPLD4.PAR"));
+  folder.put("trials/SPLD4.DAT", folder.contents("SPLD4.DAT"));
+  const std::vector<std::string> before = entries(folder.path());
+  const Outcome outcome = folder.run(
+      {"--out", "reports/june", "--plot", "trials/SPLD4.PAR"});
+  ASSERT_EQ(0, outcome.status) << outcome.err;
+  std::vector<std::string> want = writtenNames("SPLD4");
+  want.push_back("SPLD4PLOT.SVG");
+  want.push_back(".SPLD4.lock");
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(want, entries(folder.at("reports/june")));
+  std::vector<std::string> now = entries(folder.path());
+  now.erase(std::remove(now.begin(), now.end(), "reports"), now.end());
+  EXPECT_EQ(before, now);
+  EXPECT_EQ((std::vector<std::string>{"SPLD4.DAT", "SPLD4.PAR"}),
+            entries(folder.at("trials")));
+  EXPECT_NE(std::string::npos,
+            outcome.out.find("  Files       reports/june/SPLD41.OUT to "
+                             "reports/june/SPLD49.OUT, "
+                             "reports/june/USERNAME.OUT, "
+                             "reports/june/SPLD4PLOT.SVG, "
+                             "reports/june/SPLD4.JSON, "
+                             "reports/june/SPLD4.HTML\n"));
+
+  const Outcome here = folder.run({"--plot", "SPLD4"});
+  ASSERT_EQ(0, here.status);
+  // The same reports as a run in the folder of the files; the results name
+  // the input files as given, so they differ.
+  std::vector<std::string> same = reportNames("SPLD4");
+  same.push_back("SPLD4PLOT.SVG");
+  for (const std::string& name : same) {
+    EXPECT_TRUE(folder.contents(name) ==
+                folder.contents("reports/june/" + name))
+        << name;
+  }
+
+  // A folder that cannot be made: a file stands in its way.
+  const Outcome blocked = folder.run({"--out", "SPLD4.PAR/x", "SPLD4"});
+  EXPECT_EQ(2, blocked.status);
+  EXPECT_EQ(0u, blocked.err.find("l9static: --out: cannot make the folder "
+                                 "SPLD4.PAR/x: "))
+      << blocked.err;
+}
+
+// --json -: one JSON document a line, each the results file of its
+// experiment; a stopped one says so. Standard output holds nothing else,
+// with the echo on as well.
+TEST(BatchRun, JsonOnStandardOutput) {
+  Folder folder;
+  const Outcome outcome = folder.run({"--json", "-", "SPLD4", "PAINT"});
+  EXPECT_EQ(1, outcome.status);
+  const std::vector<std::string> lines = linesOf(outcome.out);
+  ASSERT_EQ(2u, lines.size()) << outcome.out;
+  const auto spld4 = nlohmann::json::parse(lines[0]);
+  const auto paint = nlohmann::json::parse(lines[1]);
+  EXPECT_EQ(nlohmann::json::parse(folder.contents("SPLD4.JSON")), spld4);
+  EXPECT_EQ(nlohmann::json::parse(folder.contents("PAINT.JSON")), paint);
+  EXPECT_EQ("completed", spld4["status"]);
+  EXPECT_EQ("SPLD4", spld4["run"]["baseName"]);
+  EXPECT_EQ("stopped", paint["status"]);
+  EXPECT_EQ(1, paint["exitStatus"]);
+
+  const Outcome echoed = folder.run({"--echo", "--json", "-", "SPLD4"});
+  EXPECT_EQ(0, echoed.status);
+  ASSERT_EQ(1u, linesOf(echoed.out).size()) << echoed.out;
+  EXPECT_EQ(spld4, nlohmann::json::parse(echoed.out));
+  EXPECT_NE(std::string::npos,
+            echoed.err.find("!NUMBER OF CONTROL FACTORS\n"));
+}
+
+// --quiet: nothing on standard output, the reports all the same.
+TEST(BatchRun, QuietPrintsNothing) {
+  Folder folder;
+  const Outcome outcome = folder.run({"--quiet", "--plot", "SPLD4"});
+  EXPECT_EQ(0, outcome.status);
+  EXPECT_EQ("", outcome.out);
+  EXPECT_EQ("l9static: factor effect plot saved as SPLD4PLOT.SVG\n",
+            outcome.err);
+  EXPECT_TRUE(exists(folder.at("SPLD49.OUT")));
+}
+
+// --echo: the items of both files on the error stream, as the dialogue's
+// echo shows them; standard output keeps only the summary.
+TEST(BatchRun, EchoGoesToTheErrorStream) {
+  Folder folder;
+  const Outcome plain = folder.run({"SPLD4"});
+  const Outcome echoed = folder.run({"--echo", "SPLD4"});
+  EXPECT_EQ(0, echoed.status);
+  EXPECT_EQ(plain.out, echoed.out);
+  for (const char* item :
+       {"DIE CASTING TRIAL - GEARBOX COVER POROSITY\n",
+        "!NUMBER OF CONTROL FACTORS\n", " DATA FILE BEGINS\n",
+        "'NUMBER OF VALUES FOR EACH EXPT and IDEAL VALUE, if any\n",
+        " DATA FILE OVER\n"})
+    EXPECT_NE(std::string::npos, echoed.err.find(item)) << item;
+}
+
+// Checks that need the parameter file: a level list that does not fit its
+// factors fails the experiment before a report is written; a noise plan
+// for a file without the choice is a note.
+TEST(BatchRun, ChecksAgainstTheParameterFile) {
+  Folder folder;
+  const Outcome counted =
+      folder.run({"--nominal", "1,1,1", "SPLD4"});
+  EXPECT_EQ(2, counted.status);
+  EXPECT_EQ("l9static: SPLD4.PAR: --nominal '1,1,1': expected 4 levels, one "
+            "for each factor of the file\n",
+            counted.err);
+  EXPECT_FALSE(exists(folder.at("SPLD41.OUT")));
+
+  const Outcome noted = folder.run({"--noise-plan", "factorial", "SPLD4"});
+  EXPECT_EQ(0, noted.status);
+  EXPECT_EQ("l9static: SPLD4.PAR: --noise-plan is ignored: the file offers "
+            "no choice of noise plan\n",
+            noted.err);
+}
+
+// A picture asked for and not saved makes the status 2; the reports are
+// written all the same.
+TEST(BatchRun, APictureThatCannotBeSavedFails) {
+  Folder folder;
+  folder.makeFolder("SPLD4PLOT.SVG");
+  const Outcome outcome = folder.run({"--plot", "SPLD4"});
+  EXPECT_EQ(2, outcome.status);
+  EXPECT_NE(std::string::npos,
+            outcome.err.find("l9static: the factor effect plot was not saved "
+                             "as SPLD4PLOT.SVG: "));
+  EXPECT_TRUE(exists(folder.at("SPLD47.OUT")));
+  EXPECT_EQ(std::string::npos, outcome.out.find("SPLD4PLOT.SVG"));
+}
+
+// What the command line turns into, for the lines that run.
+TEST(CommandLine, NamesAndChoices) {
+  EXPECT_EQ(CommandLine::Action::kDialogue, readCommandLine({}).action);
+  EXPECT_EQ(CommandLine::Action::kVersion,
+            readCommandLine({"--version"}).action);
+  const CommandLine line = readCommandLine(
+      {"--sn", "Nominal", "trials/spld4.par", "--evaluate", "2,2,2,",
+       "--nominal", "optimum", "PAINT", "--evaluate", "1,1,1,1", "other.txt"});
+  ASSERT_EQ(CommandLine::Action::kBatch, line.action) << line.error;
+  const BatchRequest& batch = line.batch;
+  EXPECT_EQ(3, batch.snType);
+  ASSERT_EQ(3u, batch.experiments.size());
+  EXPECT_EQ("trials/spld4.par", batch.experiments[0].parFileName);
+  EXPECT_EQ("spld4", batch.experiments[0].baseName);
+  EXPECT_EQ("trials/spld4.DAT", batch.experiments[0].datFileName);
+  EXPECT_EQ("PAINT.PAR", batch.experiments[1].parFileName);
+  EXPECT_EQ("PAINT.DAT", batch.experiments[1].datFileName);
+  EXPECT_EQ("other.txt", batch.experiments[2].parFileName);
+  EXPECT_EQ("other", batch.experiments[2].baseName);
+  // A repeatable option does not take the operand after it; the passes
+  // keep their order, the nominal one first.
+  ASSERT_EQ(3u, batch.settingsPasses.size());
+  EXPECT_TRUE(batch.settingsPasses[0].optimum);
+  EXPECT_EQ("2,2,2,", batch.settingsPasses[1].levels);
+  EXPECT_EQ("1,1,1,1", batch.settingsPasses[2].levels);
+}
+
+}  // namespace
