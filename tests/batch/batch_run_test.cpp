@@ -75,9 +75,15 @@ class Folder {
   Folder() {
     char pattern[] = "/tmp/l9static-batch-XXXXXX";
     if (mkdtemp(pattern) != nullptr) path_ = pattern;
+    // Only the experiments' inputs: the README's run leaves the example's
+    // reports and results beside them.
     const std::string examples = examplesFolder();
-    for (const std::string& name : entries(examples))
-      if (name[0] != '.') put(name, readFile(examples + "/" + name));
+    for (const std::string& name : entries(examples)) {
+      const size_t dot = name.rfind('.');
+      const std::string kind = dot == std::string::npos ? "" : name.substr(dot);
+      if (name[0] != '.' && (kind == ".PAR" || kind == ".DAT"))
+        put(name, readFile(examples + "/" + name));
+    }
   }
   ~Folder() {
     if (path_.empty()) return;
