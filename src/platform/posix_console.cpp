@@ -6,12 +6,9 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
-#include <termios.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -21,121 +18,9 @@
 
 #include "platform/control_characters.h"
 #include "platform/locale_charset.h"
+#include "platform/terminal_signals.h"
 
 namespace {
-
-// What the signal handler puts back. Only async-signal-safe calls use them.
-struct termios savedMode;
-volatile sig_atomic_t haveSavedMode = 0;
-std::atomic<const char*> restoreSequence{nullptr};
-
-void restoreTerminal() {
-  const char* sequence = restoreSequence.load();
-  if (sequence != nullptr) {
-    ssize_t ignored = ::write(STDOUT_FILENO, sequence, std::strlen(sequence));
-    (void)ignored;
-  }
-  if (haveSavedMode) tcsetattr(STDIN_FILENO, TCSANOW, &savedMode);
-}
-
-void onFatalSignal(int sig) {
-  restoreTerminal();
-  signal(sig, SIG_DFL);
-  raise(sig);
-}
-
-// Signals that change what the screen needs are handled in the waits, not
-// in their handlers: a handler sets its flag and writes one byte into this
-// pipe, which wakes the wait.
-int wakeFds[2] = {-1, -1};
-volatile sig_atomic_t windowChanged = 0;
-volatile sig_atomic_t continued = 0;
-// The time spent stopped, all stops together, so that a pause goes on for
-// the time it had left when it was stopped.
-std::atomic<long long> stoppedNanoseconds{0};
-
-long long monotonicNanoseconds() {
-  struct timespec now {};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
-}
-
-void wakeTheWait() {
-  if (wakeFds[1] < 0) return;
-  const char byte = 0;
-  ssize_t ignored = ::write(wakeFds[1], &byte, 1);
-  (void)ignored;
-}
-
-void onWindowChange(int) {
-  const int saved = errno;
-  windowChanged = 1;
-  wakeTheWait();
-  errno = saved;
-}
-
-void onContinue(int) {
-  const int saved = errno;
-  continued = 1;
-  wakeTheWait();
-  errno = saved;
-}
-
-void installHandler(int sig, void (*handler)(int)) {
-  struct sigaction action {};
-  action.sa_handler = handler;
-  action.sa_flags = SA_RESTART;
-  sigemptyset(&action.sa_mask);
-  sigaction(sig, &action, nullptr);
-}
-
-// Ctrl-Z: the terminal goes back to the user as it was before the program
-// touched it (its mode, the text screen, a visible cursor), then the
-// program stops. When it is continued, the mode it was in (key mode, or
-// the line editor's) is put back here; the wait it was in draws the screen
-// again.
-void onStop(int sig) {
-  const int saved = errno;
-  struct termios current {};
-  const bool haveCurrent =
-      haveSavedMode && tcgetattr(STDIN_FILENO, &current) == 0;
-  restoreTerminal();
-  signal(sig, SIG_DFL);
-  sigset_t stop;
-  sigemptyset(&stop);
-  sigaddset(&stop, sig);
-  sigprocmask(SIG_UNBLOCK, &stop, nullptr);
-  const long long stoppedAt = monotonicNanoseconds();
-  raise(sig);
-  // Continued.
-  stoppedNanoseconds += monotonicNanoseconds() - stoppedAt;
-  installHandler(sig, onStop);
-  if (haveCurrent) tcsetattr(STDIN_FILENO, TCSANOW, &current);
-  continued = 1;
-  wakeTheWait();
-  errno = saved;
-}
-
-// A signal ignored at start (nohup, a background job) stays ignored.
-bool ignoredAtStart(int sig) {
-  struct sigaction before {};
-  return sigaction(sig, nullptr, &before) == 0 && before.sa_handler == SIG_IGN;
-}
-
-// Key mode: one key at a time, no echo, signals kept (Ctrl-C must still end
-// the program, so cfmakeraw is not used).
-bool enterKeyMode() {
-  if (!haveSavedMode) return false;
-  struct termios mode = savedMode;
-  mode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-  mode.c_cc[VMIN] = 1;
-  mode.c_cc[VTIME] = 0;
-  return tcsetattr(STDIN_FILENO, TCSANOW, &mode) == 0;
-}
-
-void leaveKeyMode() {
-  if (haveSavedMode) tcsetattr(STDIN_FILENO, TCSANOW, &savedMode);
-}
 
 // The alternate screen with the cursor hidden, and the way back, which the
 // signal handler also sends when the program ends on that screen.
@@ -252,52 +137,25 @@ PosixConsole::PosixConsole() {
   outputIsTerminal_ = isatty(STDOUT_FILENO) == 1;
   outputIsUtf8_ = charsetIsUtf8(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"),
                                 std::getenv("LANG"));
-  if (inputIsTerminal_ && tcgetattr(STDIN_FILENO, &savedMode) == 0)
-    haveSavedMode = 1;
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
-    if (ignoredAtStart(sig)) continue;
-    struct sigaction action {};
-    action.sa_handler = onFatalSignal;
-    sigemptyset(&action.sa_mask);
-    sigaction(sig, &action, nullptr);
-  }
+  if (inputIsTerminal_) keepTerminalMode();
+  installTerminalSignalHandlers(inputIsTerminal_ || outputIsTerminal_);
   // Beyond a file-size limit a write fails (EFBIG) and is reported like any
   // failed write, instead of the signal ending the program.
   signal(SIGXFSZ, SIG_IGN);
   if (inputIsTerminal_ && outputIsTerminal_ && LineEditor::available() &&
       terminalCanEdit() && takeUtf8CharacterType(outputIsUtf8_))
     editor_ = std::make_unique<LineEditor>(editorByte, this, kMaxAnswerLength);
-  if ((inputIsTerminal_ || outputIsTerminal_) && wakeFds[0] < 0 &&
-      pipe(wakeFds) == 0) {
-    for (int fd : wakeFds) {
-      fcntl(fd, F_SETFL, O_NONBLOCK);
-      fcntl(fd, F_SETFD, FD_CLOEXEC);
-    }
-    installHandler(SIGWINCH, onWindowChange);
-    installHandler(SIGCONT, onContinue);
-    if (!ignoredAtStart(SIGTSTP)) installHandler(SIGTSTP, onStop);
-  }
 }
 
 PosixConsole::~PosixConsole() {
   flushOutput();
   restoreTerminal();
-  restoreSequence.store(nullptr);
-  if (wakeFds[0] >= 0) {
-    for (int sig : {SIGWINCH, SIGCONT, SIGTSTP}) {
-      struct sigaction now {};
-      if (sigaction(sig, nullptr, &now) == 0 && now.sa_handler != SIG_IGN)
-        signal(sig, SIG_DFL);
-    }
-    close(wakeFds[0]);
-    close(wakeFds[1]);
-    wakeFds[0] = wakeFds[1] = -1;
-  }
+  setTerminalRestoreSequence(nullptr);
+  removeScreenSignalHandlers();
 }
 
 void PosixConsole::setRestoreSequence(const char* sequence) {
-  restoreSequence.store(sequence != nullptr && *sequence != '\0' ? sequence
-                                                                 : nullptr);
+  setTerminalRestoreSequence(sequence);
 }
 
 void PosixConsole::write(std::string_view text) {
@@ -447,15 +305,9 @@ void PosixConsole::drawGraphicsScreen() {
 // key mode and the alternate screen are taken again, and the graphics
 // screen is drawn again after either.
 void PosixConsole::answerScreenSignals() {
-  if (wakeFds[0] >= 0) {
-    char drained[64];
-    while (::read(wakeFds[0], drained, sizeof drained) > 0) {
-    }
-  }
-  const bool wasContinued = continued != 0;
-  const bool wasResized = windowChanged != 0;
-  continued = 0;
-  windowChanged = 0;
+  const ScreenSignals signals = takeScreenSignals();
+  const bool wasContinued = signals.continued;
+  const bool wasResized = signals.resized;
   if (editing_) {
     if (wasResized) editor_->resize();
     if (wasResized || wasContinued) editorRedraw_ = true;
@@ -473,11 +325,11 @@ bool PosixConsole::awaitInput(int timeoutMilliseconds) {
   using Clock = std::chrono::steady_clock;
   Clock::time_point deadline =
       Clock::now() + std::chrono::milliseconds(timeoutMilliseconds);
-  long long stopped = stoppedNanoseconds.load();
+  long long stopped = nanosecondsStopped();
   for (;;) {
     answerScreenSignals();
     // Time spent stopped does not count.
-    const long long stoppedNow = stoppedNanoseconds.load();
+    const long long stoppedNow = nanosecondsStopped();
     deadline += std::chrono::nanoseconds(stoppedNow - stopped);
     stopped = stoppedNow;
     // The editor shows its line again before it reads on.
@@ -491,9 +343,9 @@ bool PosixConsole::awaitInput(int timeoutMilliseconds) {
     struct pollfd inputs[2] {};
     inputs[0].fd = STDIN_FILENO;
     inputs[0].events = POLLIN;
-    inputs[1].fd = wakeFds[0];
+    inputs[1].fd = screenSignalDescriptor();
     inputs[1].events = POLLIN;
-    const int ready = poll(inputs, wakeFds[0] >= 0 ? 2 : 1, wait);
+    const int ready = poll(inputs, inputs[1].fd >= 0 ? 2 : 1, wait);
     if (ready < 0 && errno == EINTR) continue;
     if (ready <= 0) return false;
     if (inputs[0].revents != 0) return true;
