@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -200,6 +201,30 @@ TEST_F(ResultsPageTest, TheScreenshotShowsThePage) {
   EXPECT_EQ(std::string("\x89PNG\r\n\x1a\n"), page.substr(0, 8));
   EXPECT_GT(page.size(), 10 * empty.size())
       << page.size() << " bytes against " << empty.size() << " for a blank page";
+}
+
+// Printed, the page takes A4 sheets (595 x 842 points), a few of them.
+TEST_F(ResultsPageTest, ThePagePrintsOnA4) {
+  putExample();
+  ASSERT_EQ(0, folder.run(kAnswers));
+  const std::string pdf = folder.at("page.pdf");
+  ASSERT_TRUE(folder.browse("SPLD4.HTML",
+                            "--no-pdf-header-footer --print-to-pdf='" + pdf + "'",
+                            folder.at(".out")));
+  const std::string document = readFile(pdf);
+  ASSERT_EQ(0u, document.find("%PDF"));
+  size_t pages = 0;
+  for (size_t at = document.find("/MediaBox ["); at != std::string::npos;
+       at = document.find("/MediaBox [", at + 1)) {
+    float left = -1, bottom = -1, width = 0, height = 0;
+    ASSERT_EQ(4, sscanf(document.c_str() + at, "/MediaBox [%f %f %f %f",
+                        &left, &bottom, &width, &height));
+    EXPECT_NEAR(595, width - left, 2) << "page " << pages + 1;
+    EXPECT_NEAR(842, height - bottom, 2) << "page " << pages + 1;
+    ++pages;
+  }
+  EXPECT_GE(pages, 2u);
+  EXPECT_LE(pages, 8u);
 }
 
 // Markup from the input files stays text wherever it lands: the title
