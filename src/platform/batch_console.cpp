@@ -8,6 +8,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
+
+#include "platform/control_characters.h"
 
 namespace {
 
@@ -28,24 +31,44 @@ bool openWhenClosed(int fd) {
 #endif
 }
 
+bool isTerminal(int fd) {
+#ifndef _WIN32
+  return isatty(fd) == 1;
+#else
+  (void)fd;
+  return false;
+#endif
+}
+
 }  // namespace
 
 BatchConsole::BatchConsole() {
   openWhenClosed(0);
   if (openWhenClosed(1)) closedOutputError_ = EBADF;
   openWhenClosed(2);
+  outputIsTerminal_ = isTerminal(1);
+  errorIsTerminal_ = isTerminal(2);
+}
+
+std::string BatchConsole::shown(std::string_view text, bool terminal) const {
+  // Text from input files must not drive a terminal; elsewhere it goes out
+  // as read.
+  return terminal ? withControlsAsQuestionMarks(text, true)
+                  : std::string(text);
 }
 
 BatchConsole::~BatchConsole() { std::fflush(stdout); }
 
 void BatchConsole::write(std::string_view text) {
   if (!echo_ || text.empty()) return;
-  std::fwrite(text.data(), 1, text.size(), stderr);
+  const std::string bytes = shown(text, errorIsTerminal_);
+  std::fwrite(bytes.data(), 1, bytes.size(), stderr);
 }
 
 void BatchConsole::writeError(std::string_view line) {
   std::fflush(stdout);
-  std::fwrite(line.data(), 1, line.size(), stderr);
+  const std::string bytes = shown(line, errorIsTerminal_);
+  std::fwrite(bytes.data(), 1, bytes.size(), stderr);
   std::fputc('\n', stderr);
   std::fflush(stderr);
 }
@@ -54,7 +77,8 @@ void BatchConsole::writeOutput(std::string_view text) {
   if (text.empty()) return;
   if (closedOutputError_ != 0) noteOutputFailure(closedOutputError_);
   if (outputFailed_) return;
-  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
+  const std::string bytes = shown(text, outputIsTerminal_);
+  if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() ||
       std::ferror(stdout))
     noteOutputFailure(errno);
 }

@@ -1,6 +1,7 @@
 #ifndef L9STATIC_PLATFORM_BATCH_CONSOLE_H_
 #define L9STATIC_PLATFORM_BATCH_CONSOLE_H_
 
+#include <string>
 #include <string_view>
 
 #include "platform/console.h"
@@ -9,7 +10,9 @@
 // and reads nothing: no answer, no pause, no wait. The screen text of the
 // phases is dropped, or goes to standard error while the echo is on; what
 // the run has to say to the user goes to standard output through
-// writeOutput, and errors to standard error.
+// writeOutput, and errors to standard error. A stream that is a terminal
+// shows every control character as "?", so that text from the input files
+// cannot drive it.
 class BatchConsole : public Console {
  public:
   BatchConsole();
@@ -34,9 +37,12 @@ class BatchConsole : public Console {
 
  private:
   void noteOutputFailure(int error);
+  std::string shown(std::string_view text, bool terminal) const;
   bool echo_ = false;
   bool outputFailed_ = false;
   int closedOutputError_ = 0;  // standard output was closed at the start
+  bool outputIsTerminal_ = false;
+  bool errorIsTerminal_ = false;
 };
 
 #endif  // L9STATIC_PLATFORM_BATCH_CONSOLE_H_

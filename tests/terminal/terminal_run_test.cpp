@@ -250,4 +250,43 @@ TEST_F(TerminalRun, ThePlotFollowsTheLocale) {
   }
 }
 
+// A run from the command line on a terminal never touches it: the test
+// types nothing and presses no key, the run ends by itself, the terminal's
+// mode never leaves line input and is as it was, and no escape sequence
+// reaches the screen; a stop that waits for a key in the dialogue does not
+// wait here.
+TEST_F(TerminalRun, ABatchRunLeavesTheTerminalAlone) {
+  const struct {
+    std::vector<std::string> arguments;
+    int status;
+    const char* shown;
+  } cases[] = {
+      {{"--plot", "--echo", "--nominal", "2,2,2,2", "--evaluate", "optimum",
+        "SPLD4"},
+       0, "  Files       SPLD41.OUT to SPLD49.OUT"},
+      {{"PAINT"}, 1, "WARNING -- DATA INCONSISTENT -- ABORTING"},
+      // A title that would set the window title: one "?" for each control
+      // character, in the summary and in the echo.
+      {{"--echo", "CTRL"}, 0, "CTRL.PAR: POROSITY ?]0;owned? END\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments.back());
+    TerminalSession run;
+    ASSERT_EQ("", run.problem());
+    const std::string example = readFile(examplesFolder() + "/SPLD4.PAR");
+    run.put("CTRL.PAR", "POROSITY \x1b]0;owned\x07 END" +
+                            example.substr(example.find("\r\n")));
+    run.put("CTRL.DAT", readFile(examplesFolder() + "/SPLD4.DAT"));
+    run.start({}, {"LANG=C"}, c.arguments);
+    ASSERT_TRUE(run.ends()) << run.screen();
+    EXPECT_TRUE(run.exitedWith(c.status)) << run.screen();
+    EXPECT_TRUE(run.shown(c.shown)) << run.screen();
+    EXPECT_EQ(0, run.keyWaits());
+    EXPECT_EQ("", run.modeChange());
+    EXPECT_FALSE(run.shown("\x1b")) << run.screen();
+    EXPECT_FALSE(run.shown("\x07")) << run.screen();
+    EXPECT_FALSE(run.shown("\n? ")) << run.screen();
+  }
+}
+
 }  // namespace
