@@ -10,7 +10,7 @@ namespace {
 
 constexpr float kWidth = 720;
 constexpr float kHeight = 280;
-constexpr float kLeft = 64;    // room for the tick labels
+constexpr float kLeft = 64;  // room for the tick labels
 constexpr float kRight = 12;
 constexpr float kTop = 34;     // room for the panel titles
 constexpr float kBottom = 52;  // room for the level names
@@ -72,18 +72,17 @@ std::string effectPlotSvg(const EffectPlot& plot) {
   const float plotBottom = kHeight - kBottom;
   auto yOf = [&](float v) {
     if (!(axisHigh > axisLow)) return (plotTop + plotBottom) / 2;
-    return plotBottom - (v - axisLow) / (axisHigh - axisLow) *
-                            (plotBottom - plotTop);
+    return plotBottom -
+           (v - axisLow) / (axisHigh - axisLow) * (plotBottom - plotTop);
   };
   const int decimals =
       ticks.size() >= 2 ? tickDecimals(ticks[1] - ticks[0]) : 2;
 
-  std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" id=\"" +
-                    escapedText(plot.id) +
-                    "\" class=\"effects-plot\" viewBox=\"0 0 " +
-                    coordinate(kWidth) + " " + coordinate(kHeight) +
-                    "\" role=\"img\" aria-labelledby=\"" +
-                    escapedText(plot.id) + "-title\">\n";
+  std::string svg =
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" id=\"" + escapedText(plot.id) +
+      "\" class=\"effects-plot\" viewBox=\"0 0 " + coordinate(kWidth) + " " +
+      coordinate(kHeight) + "\" role=\"img\" aria-labelledby=\"" +
+      escapedText(plot.id) + "-title\">\n";
   svg += "<title id=\"" + escapedText(plot.id) + "-title\">" +
          escapedText(plot.caption) + "</title>\n";
 
@@ -96,14 +95,15 @@ std::string effectPlotSvg(const EffectPlot& plot) {
     const std::string y = coordinate(yOf(t));
     svg += "<line class=\"grid\" x1=\"" + coordinate(kLeft) + "\" y1=\"" + y +
            "\" x2=\"" + coordinate(kWidth - kRight) + "\" y2=\"" + y + "\"/>\n";
-    svg += "<line x1=\"" + coordinate(kLeft - 5) + "\" y1=\"" + y +
-           "\" x2=\"" + coordinate(kLeft) + "\" y2=\"" + y + "\"/>\n";
+    svg += "<line x1=\"" + coordinate(kLeft - 5) + "\" y1=\"" + y + "\" x2=\"" +
+           coordinate(kLeft) + "\" y2=\"" + y + "\"/>\n";
     svg += "<text class=\"tick\" x=\"" + coordinate(kLeft - 8) + "\" y=\"" +
            coordinate(yOf(t) + 4) + "\">" + fixedText(t, decimals) +
            "</text>\n";
   }
   svg += "<text class=\"unit\" x=\"12\" y=\"" +
-         coordinate((plotTop + plotBottom) / 2) + "\" transform=\"rotate(-90 12 " +
+         coordinate((plotTop + plotBottom) / 2) +
+         "\" transform=\"rotate(-90 12 " +
          coordinate((plotTop + plotBottom) / 2) + ")\">" +
          escapedText(plot.axisUnit) + "</text>\n";
   svg += "</g>\n";
@@ -114,7 +114,8 @@ std::string effectPlotSvg(const EffectPlot& plot) {
       static_cast<float>(count);
   for (size_t k = 0; k < plot.panels.size(); ++k) {
     const EffectPanel& panel = plot.panels[k];
-    const float x0 = kLeft + kGap / 2 + static_cast<float>(k) * (panelWidth + kGap);
+    const float x0 =
+        kLeft + kGap / 2 + static_cast<float>(k) * (panelWidth + kGap);
     const float x1 = x0 + panelWidth;
     svg += std::string("<g class=\"panel") + (panel.pooled ? " pooled" : "") +
            "\">\n";
@@ -136,7 +137,8 @@ std::string effectPlotSvg(const EffectPlot& plot) {
       const float x = x0 + panelWidth * (static_cast<float>(l) + 0.5f) /
                                static_cast<float>(levels);
       const float v = panel.averages[l];
-      const std::string name = l < panel.levelNames.size() ? panel.levelNames[l] : "";
+      const std::string name =
+          l < panel.levelNames.size() ? panel.levelNames[l] : "";
       svg += "<text class=\"level\" x=\"" + coordinate(x) + "\" y=\"" +
              coordinate(plotBottom + 16) + "\">" + escapedText(name) +
              "</text>\n";

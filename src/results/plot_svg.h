@@ -15,10 +15,10 @@ struct EffectPanel {
 
 // What a main-effects plot shows: the panels on one common y axis.
 struct EffectPlot {
-  std::string id;        // the svg element's id
-  std::string caption;   // its accessible title
-  std::string axisUnit;  // "dB", or the characteristic's units
-  float overall = 0;     // drawn as a dashed line in every panel
+  std::string id;         // the svg element's id
+  std::string caption;    // its accessible title
+  std::string axisUnit;   // "dB", or the characteristic's units
+  float overall = 0;      // drawn as a dashed line in every panel
   int valueDecimals = 2;  // for the values named in the picture
   std::vector<EffectPanel> panels;
 };

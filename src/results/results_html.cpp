@@ -81,7 +81,9 @@ footer { margin-top: 8mm; border-top: 1px solid #888; padding-top: 2mm;
 }
 )";
 
-std::string esc(const std::string& raw) { return escapedText(trimmedText(raw)); }
+std::string esc(const std::string& raw) {
+  return escapedText(trimmedText(raw));
+}
 
 std::string cell(const std::string& text, const char* cls = "text") {
   return std::string("<td class=\"") + cls + "\">" + text + "</td>";
@@ -89,9 +91,7 @@ std::string cell(const std::string& text, const char* cls = "text") {
 std::string num(float x, int decimals) {
   return cell(fixedText(x, decimals), "num");
 }
-std::string num(int n) {
-  return cell(std::to_string(n), "num");
-}
+std::string num(int n) { return cell(std::to_string(n), "num"); }
 std::string rowHead(const std::string& text) {
   return "<th scope=\"row\">" + text + "</th>";
 }
@@ -137,7 +137,8 @@ std::string titleBlock(const RunResults& r) {
     out += std::string("<dt>") + term + "</dt><dd>" + value + "</dd>\n";
   };
   if (reachedStage(r, RunStage::kSnTypeChosen)) {
-    fact("Characteristic", esc(r.data.QCNAME) + " (" + esc(r.data.QCUNITS) + ")");
+    fact("Characteristic",
+         esc(r.data.QCNAME) + " (" + esc(r.data.QCUNITS) + ")");
     fact("S/N ratio type", snTypeName(r));
   }
   fact("Date", escapedText(r.dateText) + " " + escapedText(r.timeText));
@@ -167,8 +168,8 @@ std::string factorsSection(const RunResults& r) {
   const ExperimentPlan& plan = r.plan;
   std::string out = "<section id=\"factors\">\n<h2>Factors and levels</h2>\n";
   out += "<table>\n<caption>Control factors</caption>\n";
-  out += colHeads({"Factor", "Level 1", "Level 2", "Level 3", "Dummy level",
-                   "Pooled"});
+  out += colHeads(
+      {"Factor", "Level 1", "Level 2", "Level 3", "Dummy level", "Pooled"});
   out += "<tbody>\n";
   for (int f = 1; f <= plan.controlFactorCount; ++f) {
     const ControlFactor& factor = plan.factors[f];
@@ -206,8 +207,9 @@ std::string factorsSection(const RunResults& r) {
 std::string layoutSection(const RunResults& r) {
   const ExperimentPlan& plan = r.plan;
   std::string out = "<section id=\"layout\">\n<h2>Experiment layout</h2>\n";
-  out += "<table>\n<caption>The L9 orthogonal array with the level names"
-         "</caption>\n";
+  out +=
+      "<table>\n<caption>The L9 orthogonal array with the level names"
+      "</caption>\n";
   std::vector<std::string> heads = {"Run"};
   for (int f = 1; f <= plan.controlFactorCount; ++f)
     heads.push_back(factorLabel(plan.factors[f]));
@@ -235,8 +237,9 @@ std::string layoutSection(const RunResults& r) {
       out += "<tr>" + rowHead(std::to_string(++number));
       for (int k = 1; k <= plan.noiseFactorCount; ++k) {
         const int16_t level = c.levels[k];
-        out += cell(std::to_string(level) + ": " +
-                    esc(plan.noiseLevelNames[plan.noiseFactors[k].column][level]));
+        out +=
+            cell(std::to_string(level) + ": " +
+                 esc(plan.noiseLevelNames[plan.noiseFactors[k].column][level]));
       }
       out += "</tr>\n";
     }
@@ -264,9 +267,10 @@ std::string dataSection(const RunResults& r, int decimals) {
   out += colHeads(heads) + "<tbody>\n";
   for (int i = 1; i <= 9; ++i) {
     out += "<tr>" + rowHead(std::to_string(i));
-    for (int j = 1; j <= data.NOBS; ++j) out += num(data.measured[i][j], decimals);
-    const bool formed = reachedStage(r, RunStage::kSummarised) &&
-                        i <= r.summaries.computed;
+    for (int j = 1; j <= data.NOBS; ++j)
+      out += num(data.measured[i][j], decimals);
+    const bool formed =
+        reachedStage(r, RunStage::kSummarised) && i <= r.summaries.computed;
     out += formed ? num(r.summaries.EXPTMEAN[i], decimals) : cell("-", "num");
     out += formed ? num(r.summaries.SNTCVALUE[i], 4) : cell("-", "num");
     out += "</tr>\n";
@@ -278,8 +282,8 @@ std::string responseTable(const RunResults& r, const ResponseTable& table,
                           const std::string& caption, int decimals) {
   const ExperimentPlan& plan = r.plan;
   const bool poolKnown = reachedStage(r, RunStage::kMainEffects);
-  std::string out = "<table class=\"response\">\n<caption>" + caption +
-                    "</caption>\n";
+  std::string out =
+      "<table class=\"response\">\n<caption>" + caption + "</caption>\n";
   std::vector<std::string> heads = {"Level"};
   for (int f = 1; f <= plan.controlFactorCount; ++f)
     heads.push_back(factorLabel(plan.factors[f]) +
@@ -288,8 +292,9 @@ std::string responseTable(const RunResults& r, const ResponseTable& table,
   for (int l = 1; l <= 3; ++l) {
     out += "<tr>" + rowHead(std::to_string(l));
     for (int f = 1; f <= plan.controlFactorCount; ++f)
-      out += l <= plan.factors[f].levelCount ? num(table.average[f][l], decimals)
-                                             : cell("", "num");
+      out += l <= plan.factors[f].levelCount
+                 ? num(table.average[f][l], decimals)
+                 : cell("", "num");
     out += "</tr>\n";
   }
   out += "<tr>" + rowHead("Delta");
@@ -325,25 +330,27 @@ EffectPlot effectPlot(const RunResults& r, const ResponseTable& table,
 }
 
 std::string responseSections(const RunResults& r, int decimals) {
-  std::string out =
-      "<section id=\"responses\">\n<h2>Response tables</h2>\n";
+  std::string out = "<section id=\"responses\">\n<h2>Response tables</h2>\n";
   if (!reachedStage(r, RunStage::kAveraged))
     return out + missing(kNotReached) + "</section>\n" +
            "<section id=\"plots\">\n<h2>Main-effects plots</h2>\n" +
            missing(kNotReached) + "</section>\n";
-  out += "<p>Level averages before pooling (a dummy level shares the "
-         "average of its two levels); Delta is the largest less the smallest "
-         "average, Rank 1 the largest Delta.</p>\n";
-  out += responseTable(r, r.snResponses, "Response table for S/N ratios (dB)", 2);
+  out +=
+      "<p>Level averages before pooling (a dummy level shares the "
+      "average of its two levels); Delta is the largest less the smallest "
+      "average, Rank 1 the largest Delta.</p>\n";
+  out +=
+      responseTable(r, r.snResponses, "Response table for S/N ratios (dB)", 2);
   out += responseTable(r, r.meanResponses,
                        "Response table for means (" + esc(r.data.QCUNITS) + ")",
                        decimals);
   out += "</section>\n<section id=\"plots\">\n<h2>Main-effects plots</h2>\n";
   const std::string units = trimmedText(r.data.QCUNITS);
-  out += "<figure>\n<figcaption>Main effects for S/N ratios</figcaption>\n" +
-         effectPlotSvg(effectPlot(r, r.snResponses, "plot-sn",
-                                  "Main effects for S/N ratios (dB)", "dB", 2)) +
-         "</figure>\n";
+  out +=
+      "<figure>\n<figcaption>Main effects for S/N ratios</figcaption>\n" +
+      effectPlotSvg(effectPlot(r, r.snResponses, "plot-sn",
+                               "Main effects for S/N ratios (dB)", "dB", 2)) +
+      "</figure>\n";
   out += "<figure>\n<figcaption>Main effects for means</figcaption>\n" +
          effectPlotSvg(effectPlot(r, r.meanResponses, "plot-means",
                                   "Main effects for means (" + units + ")",
@@ -353,8 +360,7 @@ std::string responseSections(const RunResults& r, int decimals) {
 }
 
 std::string varianceSection(const RunResults& r) {
-  std::string out =
-      "<section id=\"anova\">\n<h2>Analysis of variance</h2>\n";
+  std::string out = "<section id=\"anova\">\n<h2>Analysis of variance</h2>\n";
   if (!reachedStage(r, RunStage::kVariance))
     return out + missing(kNotReached) + "</section>\n";
   const AnovaResult& a = r.anova;
@@ -370,10 +376,11 @@ std::string varianceSection(const RunResults& r) {
            rowHead(factorLabel(r.plan.factors[f]));
     out += num(r.effects.DOF[f], 0) + num(a.SUMSQ[f], 3) + num(a.MEANSQ[f], 3);
     if (effectsDone) {
-      const int percent = std::max(0, std::min(100, static_cast<int>(a.PCTEFFECT[f])));
+      const int percent =
+          std::max(0, std::min(100, static_cast<int>(a.PCTEFFECT[f])));
       out += "<td class=\"num bar-cell\">" + std::to_string(a.PCTEFFECT[f]) +
-             " <span class=\"bar\" style=\"width:" + std::to_string(percent * 20 / 100) +
-             "mm\"></span></td>";
+             " <span class=\"bar\" style=\"width:" +
+             std::to_string(percent * 20 / 100) + "mm\"></span></td>";
     } else {
       out += cell("-", "num");
     }
@@ -389,7 +396,8 @@ std::string varianceSection(const RunResults& r) {
              3) +
          cell("", "num") + cell("", "num") + cell("") + "</tr>\n";
   if (pooledDone)
-    out += "<tr>" + rowHead(a.POOLDONE ? "Pooled error" : "Error (not pooled)") +
+    out += "<tr>" +
+           rowHead(a.POOLDONE ? "Pooled error" : "Error (not pooled)") +
            num(a.DOFERR) + num(a.POOLERRSQ, 3) + num(a.MEANSQERR, 3) +
            cell("", "num") + cell("", "num") + cell("") + "</tr>\n";
   out += "<tr>" + rowHead("Total") + num(8) + num(a.TOTSUMSQ, 3) +
@@ -397,8 +405,10 @@ std::string varianceSection(const RunResults& r) {
          "</tr>\n";
   out += "</tbody>\n</table>\n";
   out += "<p>Overall average of the S/N ratios (OVMEAN) " +
-         fixedText(a.OVMEAN, 4) + " dB; sum of squares of the factors "
-         "(TOTFACTSQ) " + fixedText(a.TOTFACTSQ, 3) + ".</p>\n";
+         fixedText(a.OVMEAN, 4) +
+         " dB; sum of squares of the factors "
+         "(TOTFACTSQ) " +
+         fixedText(a.TOTFACTSQ, 3) + ".</p>\n";
   const float percent = verdictPercent(a.ERRRATIO);
   if (a.TOTFACTSQ != 0 && std::isfinite(a.TOTSUMSQ) &&
       std::isfinite(a.TOTFACTSQ) && std::isfinite(percent)) {
@@ -407,8 +417,7 @@ std::string varianceSection(const RunResults& r) {
                       : verdict == Additivity::kPoor    ? "poor"
                                                         : "failure";
     const char* words =
-        verdict == Additivity::kExcellent
-            ? "Additivity is excellent"
+        verdict == Additivity::kExcellent ? "Additivity is excellent"
         : verdict == Additivity::kPoor
             ? "Additivity is poor"
             : "Additivity FAILED: some factors interact strongly or an "
@@ -426,15 +435,17 @@ std::string optimumSection(const RunResults& r) {
   if (!reachedStage(r, RunStage::kOptimum))
     return out + missing(kNotReached) + "</section>\n";
   const AnovaResult& a = r.anova;
-  out += "<table>\n<caption>Optimum levels (a pooled factor stands at the "
-         "overall mean, level 0)</caption>\n";
+  out +=
+      "<table>\n<caption>Optimum levels (a pooled factor stands at the "
+      "overall mean, level 0)</caption>\n";
   out += colHeads({"Factor", "Level", "Level name"}) + "<tbody>\n";
   for (int f = 1; f <= r.plan.controlFactorCount; ++f) {
     const int16_t level = a.OPTLEVEL[f];
-    out += "<tr>" + rowHead(factorLabel(r.plan.factors[f])) + num(level) +
-           cell(level >= 1 && level <= 3 ? esc(r.plan.factors[f].levelNames[level])
-                                         : "pooled: overall mean") +
-           "</tr>\n";
+    out +=
+        "<tr>" + rowHead(factorLabel(r.plan.factors[f])) + num(level) +
+        cell(level >= 1 && level <= 3 ? esc(r.plan.factors[f].levelNames[level])
+                                      : "pooled: overall mean") +
+        "</tr>\n";
   }
   out += "</tbody>\n</table>\n";
   out += "<p>Predicted S/N ratio at the optimum: <strong>" +
@@ -462,17 +473,18 @@ std::string settingsSection(const RunResults& r, int decimals) {
     return out + missing("No settings were judged.") + "</section>\n";
   const bool nominalBest = r.options.snType == 3;
   out += "<table>\n<caption>Settings passes: predicted S/N ratio and " +
-         std::string(nominalBest ? "fractional variation" : "value of " +
-                                       esc(r.data.QCNAME)) +
+         std::string(nominalBest ? "fractional variation"
+                                 : "value of " + esc(r.data.QCNAME)) +
          "</caption>\n";
   out += colHeads({"Pass", "Levels", "S/N (dB)", "Predicted", "Range",
                    nominalBest ? "Improvement (times)" : "Improvement",
                    "Verification readings"});
   out += "<tbody>\n";
   for (const SettingsPassResult& pass : r.passes) {
-    const std::string name = pass.number == 0   ? "nominal"
-                             : pass.number == 1 ? "optimum"
-                                                : "new " + std::to_string(pass.number - 1);
+    const std::string name = pass.number == 0 ? "nominal"
+                             : pass.number == 1
+                                 ? "optimum"
+                                 : "new " + std::to_string(pass.number - 1);
     out += "<tr>" + rowHead(name) + cell(levelsText(r, pass.levels)) +
            num(pass.snRatio, 3);
     const SettingsOutcome& o = pass.outcome;

@@ -12,9 +12,9 @@ namespace {
 
 // Floats stay floats: the default double type would write 0.1f as
 // 0.10000000149011612.
-using Json = nlohmann::basic_json<nlohmann::ordered_map, std::vector,
-                                  std::string, bool, std::int64_t,
-                                  std::uint64_t, float>;
+using Json =
+    nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool,
+                         std::int64_t, std::uint64_t, float>;
 
 Json number(float x) {
   if (!std::isfinite(x)) return nullptr;
@@ -25,9 +25,12 @@ Json text(const std::string& raw) { return trimmedText(raw); }
 
 const char* additivityName(Additivity verdict) {
   switch (verdict) {
-    case Additivity::kExcellent: return "excellent";
-    case Additivity::kPoor: return "poor";
-    case Additivity::kFailure: return "failure";
+    case Additivity::kExcellent:
+      return "excellent";
+    case Additivity::kPoor:
+      return "poor";
+    case Additivity::kFailure:
+      return "failure";
   }
   return "failure";
 }
@@ -77,7 +80,8 @@ Json experimentPart(const RunResults& r) {
   Json runs = Json::array();
   for (int i = 1; i <= 9; ++i) {
     Json levels = Json::array();
-    for (int f = 1; f <= plan.controlFactorCount; ++f) levels.push_back(L9[i][f]);
+    for (int f = 1; f <= plan.controlFactorCount; ++f)
+      levels.push_back(L9[i][f]);
     runs.push_back(Json{{"run", i}, {"levels", levels}});
   }
 
@@ -98,31 +102,33 @@ Json dataPart(const RunResults& r) {
     observations = Json::array();
     for (int i = 1; i <= 9; ++i) {
       Json row = Json::array();
-      for (int j = 1; j <= data.NOBS; ++j) row.push_back(number(data.measured[i][j]));
+      for (int j = 1; j <= data.NOBS; ++j)
+        row.push_back(number(data.measured[i][j]));
       observations.push_back(row);
     }
   }
   Json means = Json::array();
   Json ratios = Json::array();
   for (int i = 1; i <= 9; ++i) {
-    const bool formed = reachedStage(r, RunStage::kSummarised) &&
-                        i <= r.summaries.computed;
+    const bool formed =
+        reachedStage(r, RunStage::kSummarised) && i <= r.summaries.computed;
     means.push_back(formed ? number(r.summaries.EXPTMEAN[i]) : Json(nullptr));
     ratios.push_back(formed ? number(r.summaries.SNTCVALUE[i]) : Json(nullptr));
   }
   const SnType type = r.options.snType;
   const std::string typeName =
       type >= 1 && type <= 5 ? trimmedText(kSnTypeNames[type]) : "";
-  return Json{{"characteristic", text(data.QCNAME)},
-              {"units", text(data.QCUNITS)},
-              {"observationsPerRun", measured ? Json(data.NOBS) : Json(nullptr)},
-              {"idealValue", measured ? number(data.YIDEALFILE) : Json(nullptr)},
-              {"observations", observations},
-              {"runMeans", means},
-              {"YMAX", measured ? number(data.YMAX) : Json(nullptr)},
-              {"YMIN", measured ? number(data.YMIN) : Json(nullptr)},
-              {"snType", Json{{"number", type}, {"name", typeName}}},
-              {"snRatios", ratios}};
+  return Json{
+      {"characteristic", text(data.QCNAME)},
+      {"units", text(data.QCUNITS)},
+      {"observationsPerRun", measured ? Json(data.NOBS) : Json(nullptr)},
+      {"idealValue", measured ? number(data.YIDEALFILE) : Json(nullptr)},
+      {"observations", observations},
+      {"runMeans", means},
+      {"YMAX", measured ? number(data.YMAX) : Json(nullptr)},
+      {"YMIN", measured ? number(data.YMIN) : Json(nullptr)},
+      {"snType", Json{{"number", type}, {"name", typeName}}},
+      {"snRatios", ratios}};
 }
 
 Json responseTable(const RunResults& r, const ResponseTable& table) {
@@ -162,7 +168,8 @@ Json variancePart(const RunResults& r) {
              {"degreesOfFreedom", number(r.effects.DOF[f])},
              {"sumOfSquares", number(a.SUMSQ[f])},
              {"meanSquare", number(a.MEANSQ[f])},
-             {"mainEffectPercent", effectsDone ? Json(a.PCTEFFECT[f]) : Json(nullptr)},
+             {"mainEffectPercent",
+              effectsDone ? Json(a.PCTEFFECT[f]) : Json(nullptr)},
              {"F", F},
              {"pooled", effectsDone ? Json(a.POOLED[f]) : Json(nullptr)}});
   }
@@ -184,23 +191,25 @@ Json variancePart(const RunResults& r) {
       std::isfinite(a.TOTFACTSQ) && std::isfinite(percent))
     verdict = Json{{"additivity", additivityName(additivityOf(a.ERRRATIO))},
                    {"percent", number(percent)}};
-  return Json{{"overallMean", number(a.OVMEAN)},
-              {"factors", factors},
-              {"error", Json{{"degreesOfFreedom", errorDof},
-                             {"sumOfSquares", number(errorSquares)},
-                             {"meanSquare", number(errorMean)}}},
-              {"pooledError", pooledError},
-              {"TOTSUMSQ", number(a.TOTSUMSQ)},
-              {"TOTFACTSQ", number(a.TOTFACTSQ)},
-              {"errorRatio", verdict.is_null() ? Json(nullptr) : number(a.ERRRATIO)},
-              {"verdict", verdict}};
+  return Json{
+      {"overallMean", number(a.OVMEAN)},
+      {"factors", factors},
+      {"error", Json{{"degreesOfFreedom", errorDof},
+                     {"sumOfSquares", number(errorSquares)},
+                     {"meanSquare", number(errorMean)}}},
+      {"pooledError", pooledError},
+      {"TOTSUMSQ", number(a.TOTSUMSQ)},
+      {"TOTFACTSQ", number(a.TOTFACTSQ)},
+      {"errorRatio", verdict.is_null() ? Json(nullptr) : number(a.ERRRATIO)},
+      {"verdict", verdict}};
 }
 
 Json optimumPart(const RunResults& r) {
   if (!reachedStage(r, RunStage::kOptimum)) return nullptr;
   const AnovaResult& a = r.anova;
   Json levels = Json::array();
-  for (int f = 1; f <= r.plan.controlFactorCount; ++f) levels.push_back(a.OPTLEVEL[f]);
+  for (int f = 1; f <= r.plan.controlFactorCount; ++f)
+    levels.push_back(a.OPTLEVEL[f]);
   return Json{{"levels", levels},
               {"text", a.OPTLEVELTEXT},
               {"snRatio", number(a.OPTSN)},
@@ -215,8 +224,9 @@ Json settingsPart(const RunResults& r) {
   Json passes = Json::array();
   for (const SettingsPassResult& pass : r.passes) {
     Json levels = Json::array();
-    for (int f = 1; f <= r.plan.controlFactorCount; ++f) levels.push_back(pass.levels[f]);
-    const char* kind = pass.number == 0 ? "nominal"
+    for (int f = 1; f <= r.plan.controlFactorCount; ++f)
+      levels.push_back(pass.levels[f]);
+    const char* kind = pass.number == 0   ? "nominal"
                        : pass.number == 1 ? "optimum"
                                           : "new";
     Json entry{{"pass", pass.number},
@@ -229,13 +239,13 @@ Json settingsPart(const RunResults& r) {
     } else {
       Json readings = Json::array();
       for (float y : o.readings) readings.push_back(number(y));
-      entry["prediction"] = Json{{"nominalValue", number(o.nominalValue)},
-                                 {"value", number(o.settingsValue)},
-                                 {"range", Json::array({number(o.rangeLow),
-                                                        number(o.rangeHigh)})},
-                                 {"improvement", number(o.improvement)},
-                                 {"overallMeanValue", number(o.overallMeanValue)},
-                                 {"verificationReadings", readings}};
+      entry["prediction"] = Json{
+          {"nominalValue", number(o.nominalValue)},
+          {"value", number(o.settingsValue)},
+          {"range", Json::array({number(o.rangeLow), number(o.rangeHigh)})},
+          {"improvement", number(o.improvement)},
+          {"overallMeanValue", number(o.overallMeanValue)},
+          {"verificationReadings", readings}};
     }
     passes.push_back(entry);
   }
@@ -246,19 +256,26 @@ Json settingsPart(const RunResults& r) {
 
 const char* statusName(RunStatus status) {
   switch (status) {
-    case RunStatus::kCompleted: return "completed";
-    case RunStatus::kStopped: return "stopped";
-    case RunStatus::kEnded: return "ended";
+    case RunStatus::kCompleted:
+      return "completed";
+    case RunStatus::kStopped:
+      return "stopped";
+    case RunStatus::kEnded:
+      return "ended";
   }
   return "ended";
 }
 
 const char* noisePlanName(NoisePlan plan) {
   switch (plan) {
-    case 4: return "L4";
-    case 9: return "L9";
-    case 49: return "factorial";
-    default: return "none";
+    case 4:
+      return "L4";
+    case 9:
+      return "L9";
+    case 49:
+      return "factorial";
+    default:
+      return "none";
   }
 }
 
@@ -269,9 +286,9 @@ std::string resultsJsonText(const RunResults& r, int indent) {
   if (r.status != RunStatus::kCompleted) {
     Json lines = Json::array();
     for (const std::string& line : r.stopLines) lines.push_back(line);
-    stop = Json{{"lines", lines},
-                {"detail", r.stopDetail.empty() ? Json(nullptr)
-                                                : Json(r.stopDetail)}};
+    stop = Json{
+        {"lines", lines},
+        {"detail", r.stopDetail.empty() ? Json(nullptr) : Json(r.stopDetail)}};
   }
   Json document{
       {"format", "l9static-results"},

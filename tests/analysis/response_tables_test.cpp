@@ -27,12 +27,16 @@ TEST(ResponseTables, DeltaAndRank) {
   } cases[] = {
       {"distinct",
        averagesOf({{-6, -4, -5}, {-3, -5, -8}, {-7, -4, -5}, {-6, -4.5, -6}}),
-       {0, 2, 5, 3, 1.5}, {0, 3, 1, 2, 4}},
+       {0, 2, 5, 3, 1.5},
+       {0, 3, 1, 2, 4}},
       {"two share the first rank",
        averagesOf({{1, 4, 2}, {0, 0, 1}, {5, 2, 3}, {2, 2, 0}}),
-       {0, 3, 1, 3, 2}, {0, 1, 4, 1, 3}},
-      {"all equal", averagesOf({{1, 2, 3}, {3, 2, 1}, {2, 1, 3}, {0, 2, 1}}),
-       {0, 2, 2, 2, 2}, {0, 1, 1, 1, 1}},
+       {0, 3, 1, 3, 2},
+       {0, 1, 4, 1, 3}},
+      {"all equal",
+       averagesOf({{1, 2, 3}, {3, 2, 1}, {2, 1, 3}, {0, 2, 1}}),
+       {0, 2, 2, 2, 2},
+       {0, 1, 1, 1, 1}},
   };
   for (const auto& c : cases) {
     const ResponseTable table = rankedResponses(fourFactorPlan(), c.averages);

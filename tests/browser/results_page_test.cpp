@@ -132,7 +132,8 @@ TEST_F(ResultsPageTest, TheExampleInTheBrowser) {
   } sections[] = {
       {"factors",
        {"<th scope=\"row\">A MELT TEMPE</th><td class=\"text\">660 C</td>",
-        "<td class=\"text\">levels 1 and 3</td><td class=\"text\">pooled</td>"}},
+        "<td class=\"text\">levels 1 and 3</td><td "
+        "class=\"text\">pooled</td>"}},
       {"layout",
        {"<th scope=\"row\">9</th><td class=\"text\">3: 700 C</td>"
         "<td class=\"text\">3: 4 M/S</td><td class=\"text\">2: 220 C</td>"
@@ -152,7 +153,8 @@ TEST_F(ResultsPageTest, TheExampleInTheBrowser) {
         "<td class=\"num\">1</td><td class=\"num\">2</td>"
         "<td class=\"num\">4</td>",
         "D ALLOY (pooled)"}},
-      {"anova", {"<th scope=\"row\">Pooled error</th>", "Additivity is excellent"}},
+      {"anova",
+       {"<th scope=\"row\">Pooled error</th>", "Additivity is excellent"}},
       {"optimum",
        {"<th scope=\"row\">D ALLOY</th><td class=\"num\">0</td>",
         "pooled: overall mean"}},
@@ -173,8 +175,10 @@ TEST_F(ResultsPageTest, TheExampleInTheBrowser) {
       between(dom, "<section id=\"plots\">", "</section>");
   EXPECT_EQ(2u, count(plots, "<svg "));
   for (const char* id : {"plot-sn", "plot-means"}) {
-    const std::string plot =
-        between(plots, std::string("<svg xmlns=\"http://www.w3.org/2000/svg\" id=\"") + id, "</svg>");
+    const std::string plot = between(
+        plots,
+        std::string("<svg xmlns=\"http://www.w3.org/2000/svg\" id=\"") + id,
+        "</svg>");
     EXPECT_EQ(4u, count(plot, "<polyline class=\"effect\"")) << id;
     EXPECT_EQ(4u, count(plot, "<line class=\"overall\"")) << id;
     EXPECT_EQ(1u, count(plot, "<g class=\"panel pooled\">")) << id;
@@ -200,7 +204,8 @@ TEST_F(ResultsPageTest, TheScreenshotShowsThePage) {
   ASSERT_GE(page.size(), 8u);
   EXPECT_EQ(std::string("\x89PNG\r\n\x1a\n"), page.substr(0, 8));
   EXPECT_GT(page.size(), 10 * empty.size())
-      << page.size() << " bytes against " << empty.size() << " for a blank page";
+      << page.size() << " bytes against " << empty.size()
+      << " for a blank page";
 }
 
 // Printed, the page takes A4 sheets (595 x 842 points), a few of them.
@@ -208,17 +213,17 @@ TEST_F(ResultsPageTest, ThePagePrintsOnA4) {
   putExample();
   ASSERT_EQ(0, folder.run(kAnswers));
   const std::string pdf = folder.at("page.pdf");
-  ASSERT_TRUE(folder.browse("SPLD4.HTML",
-                            "--no-pdf-header-footer --print-to-pdf='" + pdf + "'",
-                            folder.at(".out")));
+  ASSERT_TRUE(folder.browse(
+      "SPLD4.HTML", "--no-pdf-header-footer --print-to-pdf='" + pdf + "'",
+      folder.at(".out")));
   const std::string document = readFile(pdf);
   ASSERT_EQ(0u, document.find("%PDF"));
   size_t pages = 0;
   for (size_t at = document.find("/MediaBox ["); at != std::string::npos;
        at = document.find("/MediaBox [", at + 1)) {
     float left = -1, bottom = -1, width = 0, height = 0;
-    ASSERT_EQ(4, sscanf(document.c_str() + at, "/MediaBox [%f %f %f %f",
-                        &left, &bottom, &width, &height));
+    ASSERT_EQ(4, sscanf(document.c_str() + at, "/MediaBox [%f %f %f %f", &left,
+                        &bottom, &width, &height));
     EXPECT_NEAR(595, width - left, 2) << "page " << pages + 1;
     EXPECT_NEAR(842, height - bottom, 2) << "page " << pages + 1;
     ++pages;
@@ -235,12 +240,12 @@ TEST_F(ResultsPageTest, MarkupInTheInputStaysText) {
   const std::string title =
       "<img src=x onerror=document.body.remove()>"
       "<script>document.body.remove()</script>";
-  folder.put("INJECT.PAR",
-             title + "\r\n4\r\n"
-             "A, </svg><hr>, 3, a\"><hr, 55 C, 70 C\r\n"
-             "B, INJ PRESSURE, 3, 600, 800, 1000\r\n"
-             "C, HOLD TIME, 3, 2 S, 4 S, 6 S\r\n"
-             "D, COOLING TIME, 3, 10 S, 15 S, 20 S\r\n0\r\n");
+  folder.put("INJECT.PAR", title +
+                               "\r\n4\r\n"
+                               "A, </svg><hr>, 3, a\"><hr, 55 C, 70 C\r\n"
+                               "B, INJ PRESSURE, 3, 600, 800, 1000\r\n"
+                               "C, HOLD TIME, 3, 2 S, 4 S, 6 S\r\n"
+                               "D, COOLING TIME, 3, 10 S, 15 S, 20 S\r\n0\r\n");
   folder.put("INJECT.DAT", readFile(examplesFolder() + "/SPLD4.DAT"));
   ASSERT_EQ(0, folder.run("no\n\nINJECT.PAR\n\n1\n0,0,0,0\n0,0,0,0\n"));
   const std::string page = readFile(folder.at("INJECT.HTML"));
@@ -255,9 +260,10 @@ TEST_F(ResultsPageTest, MarkupInTheInputStaysText) {
   EXPECT_EQ(0u, count(dom, "<img"));
   EXPECT_EQ(0u, count(dom, "<hr"));
   EXPECT_NE(std::string::npos, dom.find("<body>"));
-  EXPECT_NE(std::string::npos,
-            dom.find("<h1>&lt;img src=x onerror=document.body.remove()&gt;"
-                     "&lt;script&gt;document.body.remove()&lt;/script&gt;</h1>"));
+  EXPECT_NE(
+      std::string::npos,
+      dom.find("<h1>&lt;img src=x onerror=document.body.remove()&gt;"
+               "&lt;script&gt;document.body.remove()&lt;/script&gt;</h1>"));
   // The plots are whole: two of them, four panels each, the factor name as
   // the first panel's title.
   EXPECT_EQ(2u, count(dom, "</svg>"));

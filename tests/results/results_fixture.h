@@ -58,8 +58,7 @@ class ResultsTest : public ::testing::Test {
   // the file offers the choice and `factorial` is true. Returns false on a
   // stop,
   // which is kept in results as the driver keeps it.
-  bool analyse(const std::string& base, SnType snType,
-               bool factorial = false,
+  bool analyse(const std::string& base, SnType snType, bool factorial = false,
                const std::string& parText = "",
                const std::string& datText = "") {
     fake.files.put(base + ".PAR",
@@ -84,8 +83,8 @@ class ResultsTest : public ::testing::Test {
       std::unique_ptr<InputFile> par =
           fake.files.openForReading(options.parFileName, reason);
       ItemReader parReader(*par, options.parFileName);
-      ParameterFileOutcome outcome = readParameterFile(parReader, false, screen,
-                                                       answers);
+      ParameterFileOutcome outcome =
+          readParameterFile(parReader, false, screen, answers);
       results.plan = std::get<ExperimentPlan>(outcome);
       const ExperimentPlan& plan = results.plan;
       std::unique_ptr<InputFile> dat =

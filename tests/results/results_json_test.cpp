@@ -11,9 +11,9 @@ namespace {
 
 // Read back with floats, as the file was written: a number equals the
 // record's float only if its text reads back to the same float.
-using Json = nlohmann::basic_json<nlohmann::ordered_map, std::vector,
-                                  std::string, bool, std::int64_t,
-                                  std::uint64_t, float>;
+using Json =
+    nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool,
+                         std::int64_t, std::uint64_t, float>;
 
 Json parsed(const RunResults& results) {
   return Json::parse(resultsJsonText(results));
@@ -27,9 +27,11 @@ TEST_F(ResultsJsonTest, NumbersAreTheRecordsFloats) {
   const Json& data = doc["data"];
   for (int i = 1; i <= 9; ++i) {
     EXPECT_EQ(results.summaries.SNTCVALUE[i],
-              data["snRatios"][i - 1].get<float>()) << i;
+              data["snRatios"][i - 1].get<float>())
+        << i;
     EXPECT_EQ(results.summaries.EXPTMEAN[i],
-              data["runMeans"][i - 1].get<float>()) << i;
+              data["runMeans"][i - 1].get<float>())
+        << i;
     for (int j = 1; j <= 4; ++j)
       EXPECT_EQ(results.data.measured[i][j],
                 data["observations"][i - 1][j - 1].get<float>());
@@ -98,7 +100,8 @@ TEST_F(ResultsJsonTest, ResponseTablesOfTheExample) {
   EXPECT_NEAR(-4.42f, sn[3]["levels"][1].get<float>(), 1e-5);
   EXPECT_EQ(sn[3]["levels"][0], sn[3]["levels"][2]);
   EXPECT_EQ(results.anova.OVMEAN, results.effects.MEANFACT[4][2]);
-  EXPECT_EQ(Json::array({1, 3}), doc["experiment"]["factors"][3]["dummyLevels"]);
+  EXPECT_EQ(Json::array({1, 3}),
+            doc["experiment"]["factors"][3]["dummyLevels"]);
   EXPECT_EQ(true, doc["experiment"]["factors"][3]["pooled"]);
   EXPECT_EQ(nullptr, doc["experiment"]["factors"][0]["dummyLevels"]);
   EXPECT_EQ(false, doc["analysisOfVariance"]["factors"][0]["pooled"]);
@@ -177,8 +180,8 @@ TEST_F(ResultsJsonTest, StoppedByTheAdditivityCheck) {
   EXPECT_EQ(1, doc["exitStatus"]);
   const Json& lines = doc["stop"]["lines"];
   ASSERT_EQ(3u, lines.size());
-  EXPECT_EQ(0u, lines[0].get<std::string>().find(
-                    " ANOVA ERROR IS very very high "));
+  EXPECT_EQ(
+      0u, lines[0].get<std::string>().find(" ANOVA ERROR IS very very high "));
   EXPECT_EQ(" program is going to be aborted as error is TOO HIGH", lines[2]);
   const Json& anova = doc["analysisOfVariance"];
   EXPECT_EQ("failure", anova["verdict"]["additivity"]);
@@ -225,11 +228,16 @@ TEST_F(ResultsJsonTest, NamesAsText) {
   RunResults r;
   r.plan.experimentTitle = "BAD \xFF BYTE \x1B[2J <b>&";
   r.plan.controlFactorCount = 3;
-  r.plan.factors[1].name = "  PR\xC3\x9C" "FUNG  ";
+  r.plan.factors[1].name =
+      "  PR\xC3\x9C"
+      "FUNG  ";
   const std::string text = resultsJsonText(r, -1);
   EXPECT_NE(std::string::npos,
             text.find("\"title\":\"BAD \xEF\xBF\xBD BYTE \\u001b[2J <b>&\""));
-  EXPECT_EQ("PR\xC3\x9C" "FUNG", Json::parse(text)["experiment"]["factors"][0]["name"]);
+  EXPECT_EQ(
+      "PR\xC3\x9C"
+      "FUNG",
+      Json::parse(text)["experiment"]["factors"][0]["name"]);
 }
 
 }  // namespace

@@ -228,7 +228,8 @@ TEST_P(WholeRun, LeavesTheExpectedFiles) {
 TEST_P(WholeRun, ResultsAgreeWithTheExitStatus) {
   const char* const statuses[] = {"completed", "stopped", "ended"};
   for (const std::string& name : resultsFiles(work_, ".JSON")) {
-    const nlohmann::json doc = nlohmann::json::parse(readFile(work_ + "/" + name));
+    const nlohmann::json doc =
+        nlohmann::json::parse(readFile(work_ + "/" + name));
     EXPECT_EQ(outcome_.status, doc["exitStatus"]) << name;
     ASSERT_GE(outcome_.status, 0);
     ASSERT_LE(outcome_.status, 2);
@@ -242,8 +243,10 @@ TEST_P(WholeRun, ResultsAgreeWithTheExitStatus) {
 TEST_P(WholeRun, ResultsMatchTheSchema) {
   const std::vector<std::string> files = resultsFiles(work_, ".JSON");
   if (files.empty()) return;  // a run that ended before the data file
-  std::string command = "python3 " + shellQuoted(kValidator) + " " + shellQuoted(kSchema);
-  for (const std::string& name : files) command += " " + shellQuoted(work_ + "/" + name);
+  std::string command =
+      "python3 " + shellQuoted(kValidator) + " " + shellQuoted(kSchema);
+  for (const std::string& name : files)
+    command += " " + shellQuoted(work_ + "/" + name);
   const int status = system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   if (WEXITSTATUS(status) == 3 || WEXITSTATUS(status) == 127)
@@ -259,8 +262,9 @@ TEST_P(WholeRun, PageIsWellFormed) {
     GTEST_SKIP() << "xmllint is not installed";
   for (const std::string& name : files) {
     const std::string output = work_ + "/.xmllint";
-    const std::string command = "xmllint --noout " + shellQuoted(work_ + "/" + name) +
-                                " >" + shellQuoted(output) + " 2>&1";
+    const std::string command = "xmllint --noout " +
+                                shellQuoted(work_ + "/" + name) + " >" +
+                                shellQuoted(output) + " 2>&1";
     EXPECT_EQ(0, system(command.c_str())) << name;
     EXPECT_EQ("", readFile(output)) << name;
   }
