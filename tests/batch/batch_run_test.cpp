@@ -107,9 +107,12 @@ class Folder {
 
   // Runs the program here with `arguments`, the answers (if any) on its
   // standard input, else an empty input.
+  // Standard output goes to `output` when one is named.
   Outcome run(const std::vector<std::string>& arguments,
-              const std::string& answers = "") const {
-    const std::string in = at(".stdin"), out = at(".stdout"),
+              const std::string& answers = "",
+              const std::string& output = "") const {
+    const std::string in = at(".stdin"),
+                      out = output.empty() ? at(".stdout") : output,
                       err = at(".stderr");
     std::ofstream(in, std::ios::binary) << answers;
     std::vector<std::string> words = {kProgram};
@@ -122,10 +125,11 @@ class Folder {
     if (child == 0) {
       if (chdir(path_.c_str()) != 0) _exit(127);
       const int input = open(in.c_str(), O_RDONLY);
-      const int output = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      const int toOutput =
+          open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       const int error = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       dup2(input, 0);
-      dup2(output, 1);
+      dup2(toOutput, 1);
       dup2(error, 2);
       setenv("SOURCE_DATE_EPOCH", "866383530", 1);
       setenv("TZ", "UTC", 1);
@@ -135,10 +139,10 @@ class Folder {
     int status = 0;
     waitpid(child, &status, 0);
     outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    outcome.out = readFile(out);
+    outcome.out = output.empty() ? readFile(out) : "";
     outcome.err = readFile(err);
     unlink(in.c_str());
-    unlink(out.c_str());
+    if (output.empty()) unlink(out.c_str());
     unlink(err.c_str());
     return outcome;
   }
@@ -228,6 +232,48 @@ TEST(BatchRun, AStopIsToldOnTheErrorStream) {
       "l9static: PAINT.PAR: PROBABLY YOU HAVE GIVEN THE WRONG CHOICE OF S/N\n"
       "l9static: PAINT.PAR: YMAX =  49.8  , YMIN =  29.3\n",
       outcome.err);
+
+  // A parameter file that the dialogue would refuse and ask for again is a
+  // stop here: nobody is there to name another.
+  folder.put("TWO.PAR",
+             "TWO LEVELS SECOND\r\n3\r\nA, FIRST, 3, A1, A2, A3\r\n"
+             "B, SECOND, 2, B1, B2\r\n");
+  const Outcome refused = folder.run({"TWO"});
+  EXPECT_EQ(1, refused.status);
+  EXPECT_EQ(
+      "l9static: TWO.PAR: ERROR IN PARAMETER FILE!  PARAMETER    SECOND     "
+      "SHOULD BE A 3-LEVEL FACTOR\n"
+      "l9static: TWO.PAR: ONLY ONE 2-LEVEL FACTOR ALLOWED AND THAT TOO AS THE "
+      "FIRST FACTOR\n",
+      refused.err);
+  EXPECT_FALSE(exists(folder.at("TWO1.OUT")));
+}
+
+// Output that cannot be written (a full disk) is said once and fails the
+// run; the reports are written all the same.
+TEST(BatchRun, LostOutputFails) {
+  Folder folder;
+  const Outcome outcome = folder.run({"SPLD4"}, "", "/dev/full");
+  EXPECT_EQ(2, outcome.status);
+  EXPECT_EQ(
+      "l9static: cannot write the console output: No space left on device\n",
+      outcome.err);
+  EXPECT_TRUE(exists(folder.at("SPLD49.OUT")));
+}
+
+// --data names another data file, read as given.
+TEST(BatchRun, DataFileAsGiven) {
+  Folder folder;
+  folder.makeFolder("readings");
+  folder.put("readings/june.txt", folder.contents("SPLD4.DAT"));
+  const Outcome here = folder.run({"--quiet", "SPLD4"});
+  const std::string reports = folder.contents("SPLD41.OUT");
+  ASSERT_EQ(0, here.status);
+  ASSERT_EQ(0, unlink(folder.at("SPLD4.DAT").c_str()));
+  const Outcome given =
+      folder.run({"--quiet", "--data", "readings/june.txt", "SPLD4"});
+  EXPECT_EQ(0, given.status) << given.err;
+  EXPECT_TRUE(reports == folder.contents("SPLD41.OUT"));
 }
 
 // What a person reads: the values of the reports, the response table with
