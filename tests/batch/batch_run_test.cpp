@@ -201,6 +201,13 @@ TEST(BatchRun, ReportsEqualThoseOfTheDialogue) {
        {"--sn", "3", "--nominal", "2,,2,2", "--evaluate", "1,2,3,",
         "--evaluate", "optimum", "PAINT"},
        0, writtenNames("PAINT")},
+      // --nominal alone ends the settings where the dialogue ends at zeros
+      // for the optimum; without it there are no passes at all, and the
+      // report files are the same.
+      {"nominal settings alone", "no\n\n\n\n1\n\n2,2,2,2\n0,0,0,0\n",
+       {"--nominal", "2,2,2,2", "SPLD4"}, 0, writtenNames("SPLD4")},
+      {"no settings", "no\n\n\n\n1\n\n2,2,2,2\n0,0,0,0\n", {"SPLD4"}, 0,
+       reportNames("SPLD4")},
       // Smaller-the-better with the ideal value inside the measured range:
       // the data contradict it and the run stops after the data are read.
       {"paint stopped by the data", "no\n\nPAINT.PAR\n\n\n1\n\n",
