@@ -11,7 +11,11 @@
 #include "platform/batch_console.h"
 #include "platform/disk_file_system.h"
 #include "platform/platform.h"
+#ifdef _WIN32
+#include "platform/windows_console.h"
+#else
 #include "platform/posix_console.h"
+#endif
 #include "platform/split_mix64.h"
 #include "platform/system_clock.h"
 #include "run/run_stopped.h"
@@ -126,7 +130,11 @@ int main(int argc, char** argv) {
     case CommandLine::Action::kDialogue:
       break;
   }
+#ifdef _WIN32
+  WindowsConsole console;
+#else
   PosixConsole console;
+#endif
   DiskFileSystem files;
   SystemClock clock = SystemClock::fromEnvironment();
   SplitMix64 random;

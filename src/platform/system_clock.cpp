@@ -3,6 +3,28 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace {
+
+// The thread-safe forms of gmtime and localtime: POSIX names them _r, the
+// Windows C library _s with the arguments the other way round.
+void utcParts(std::time_t t, std::tm& parts) {
+#ifdef _WIN32
+  gmtime_s(&parts, &t);
+#else
+  gmtime_r(&t, &parts);
+#endif
+}
+
+void localParts(std::time_t t, std::tm& parts) {
+#ifdef _WIN32
+  localtime_s(&parts, &t);
+#else
+  localtime_r(&t, &parts);
+#endif
+}
+
+}  // namespace
+
 SystemClock::SystemClock(std::optional<std::string> sourceDateEpoch) {
   if (!sourceDateEpoch || sourceDateEpoch->empty()) return;
   const std::string& text = *sourceDateEpoch;
@@ -21,11 +43,9 @@ SystemClock SystemClock::fromEnvironment() {
 std::tm SystemClock::now() const {
   std::tm parts{};
   if (frozen_) {
-    std::time_t t = *frozen_;
-    gmtime_r(&t, &parts);
+    utcParts(*frozen_, parts);
   } else {
-    std::time_t t = std::time(nullptr);
-    localtime_r(&t, &parts);
+    localParts(std::time(nullptr), parts);
   }
   return parts;
 }

@@ -53,51 +53,10 @@ class DiskFileSystemTest : public ::testing::Test {
   std::string directory;
 };
 
-TEST_F(DiskFileSystemTest, WritesAndReadsBack) {
-  DiskFileSystem files(directory);
-  std::string reason;
-  std::unique_ptr<OutputFile> out = files.create("A.OUT", reason);
-  ASSERT_TRUE(out);
-  EXPECT_TRUE(out->write("AB\r\n"));
-  EXPECT_TRUE(out->flush());
-  EXPECT_TRUE(out->close());
-  std::unique_ptr<InputFile> in = files.openForReading("A.OUT", reason);
-  ASSERT_TRUE(in);
-  std::string text;
-  char buffer[3];
-  for (size_t n; (n = in->read(buffer, sizeof buffer)) > 0;)
-    text.append(buffer, n);
-  EXPECT_EQ("AB\r\n", text);
-}
+// The tests that both systems pass are in disk_files_everywhere_test.cpp;
+// these need POSIX permissions, symbolic links and devices.
 
-TEST_F(DiskFileSystemTest, FailuresGiveTheSystemsReason) {
-  DiskFileSystem files(directory);
-  std::string reason;
-  EXPECT_FALSE(files.openForReading("MISSING.PAR", reason));
-  EXPECT_EQ("No such file or directory", reason);
-  ASSERT_EQ(0, mkdir((directory + "/SUB.PAR").c_str(), 0755));
-  EXPECT_FALSE(files.openForReading("SUB.PAR", reason));
-  EXPECT_EQ("Is a directory", reason);
-  EXPECT_FALSE(files.create("NO/SUCH/DIR.OUT", reason));
-  EXPECT_EQ("No such file or directory", reason);
-}
-
-// A name with a NUL byte would reach the system cut short: it names no file.
-TEST_F(DiskFileSystemTest, ANameWithANulByteOpensNothing) {
-  put("X", "parameters");
-  DiskFileSystem files(directory);
-  const std::string name("X\0" "1.OUT", 6);
-  std::string reason;
-  EXPECT_FALSE(files.openForReading(name, reason));
-  EXPECT_EQ("the name holds a control character", reason);
-  EXPECT_FALSE(files.create(name, reason));
-  EXPECT_FALSE(files.writeWholeFile(name, "report", reason));
-  EXPECT_FALSE(files.tryLock(name).lock);
-  EXPECT_EQ("parameters", contents("X"));
-  EXPECT_EQ(std::vector<std::string>{"X"}, names());
-}
-
-TEST_F(DiskFileSystemTest, AWholeFileReplacesTheOldOneAndLeavesNoTemporary) {
+TEST_F(DiskFileSystemTest, AWholeFileReplacesTheOldOneAndKeepsItsPermissions) {
   DiskFileSystem files(directory);
   std::string reason;
   ASSERT_TRUE(files.writeWholeFile("P.SVG", "first", reason)) << reason;
@@ -135,26 +94,6 @@ TEST_F(DiskFileSystemTest, AWholeFileGoesThroughLinksToFilesOnly) {
   EXPECT_EQ((std::vector<std::string>{"DIR.SVG", "FULL.SVG", "P.SVG",
                                       "pictures"}),
             names());
-}
-
-TEST_F(DiskFileSystemTest, ALockIsExclusiveAndItsFileStays) {
-  DiskFileSystem files(directory);
-  LockAttempt first = files.tryLock(".R.lock");
-  ASSERT_TRUE(first.lock) << first.reason;
-  // Another open file, as another run has: the lock is held.
-  LockAttempt second = files.tryLock(".R.lock");
-  EXPECT_FALSE(second.lock);
-  EXPECT_TRUE(second.heldElsewhere);
-  first.lock.reset();
-  LockAttempt third = files.tryLock(".R.lock");
-  EXPECT_TRUE(third.lock) << third.reason;
-  third.lock.reset();
-  EXPECT_EQ(std::vector<std::string>{".R.lock"}, names());
-
-  LockAttempt nowhere = files.tryLock("NO/SUCH/.R.lock");
-  EXPECT_FALSE(nowhere.lock);
-  EXPECT_FALSE(nowhere.heldElsewhere);
-  EXPECT_EQ("No such file or directory", nowhere.reason);
 }
 
 }  // namespace

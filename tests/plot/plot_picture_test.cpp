@@ -67,6 +67,9 @@ int xmllintStatus(const std::string& text, bool quiet = false) {
 }
 
 TEST(PlotPicture, WellFormed) {
+#ifdef _WIN32
+  GTEST_SKIP() << "xmllint is a program of the Linux side";
+#endif
   if (access(kXmllint, X_OK) != 0) GTEST_SKIP() << "no " << kXmllint;
   EXPECT_EQ(0, xmllintStatus(savedPicture(exampleRecords())));
   EXPECT_EQ(0, xmllintStatus(savedPicture(fourFactors())));

@@ -13,6 +13,11 @@
 // and `links`, a name and a target a line: symbolic links made there (a
 // report file that is /dev/full, a disk that is full).
 //
+// The program run is the one built beside the tests, unless
+// L9STATIC_WHOLE_RUN_PROGRAM names another; L9STATIC_WHOLE_RUN_LAUNCHER, when
+// set, is the program that starts it (scripts/test-windows runs every case
+// with "wine" and l9static.exe).
+//
 // Every results file a run leaves (NAME.JSON, NAME.HTML) is checked beyond
 // the expected files: its status agrees with the exit status, the JSON is
 // valid against docs/results.schema.json and the page is well-formed XML.
@@ -27,6 +32,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -37,7 +43,15 @@
 namespace {
 
 const std::string kCases = L9STATIC_WHOLE_RUN_CASES;
-const std::string kProgram = L9STATIC_PROGRAM;
+std::string fromEnvironment(const char* name, const char* otherwise) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0' ? value : otherwise;
+}
+
+const std::string kProgram =
+    fromEnvironment("L9STATIC_WHOLE_RUN_PROGRAM", L9STATIC_PROGRAM);
+const std::string kLauncher =
+    fromEnvironment("L9STATIC_WHOLE_RUN_LAUNCHER", "");
 const std::string kSchema = L9STATIC_RESULTS_SCHEMA;
 const std::string kValidator = L9STATIC_RESULTS_VALIDATOR;
 
@@ -115,7 +129,11 @@ Outcome runIn(const std::string& directory, const std::string& answers,
     else
       unsetenv("SOURCE_DATE_EPOCH");
     setenv("TZ", clock.tz, 1);
-    execl(kProgram.c_str(), kProgram.c_str(), static_cast<char*>(nullptr));
+    if (kLauncher.empty())
+      execl(kProgram.c_str(), kProgram.c_str(), static_cast<char*>(nullptr));
+    else
+      execlp(kLauncher.c_str(), kLauncher.c_str(), kProgram.c_str(),
+             static_cast<char*>(nullptr));
     _exit(127);
   }
   close(in);

@@ -1,0 +1,63 @@
+#include "platform/windows_text.h"
+
+#include <windows.h>
+
+namespace {
+
+std::wstring convertToWide(std::string_view text, DWORD flags, bool& valid) {
+  valid = true;
+  if (text.empty()) return std::wstring();
+  int size = MultiByteToWideChar(CP_UTF8, flags, text.data(),
+                                 static_cast<int>(text.size()), nullptr, 0);
+  if (size <= 0) {
+    valid = false;
+    return std::wstring();
+  }
+  std::wstring wide(static_cast<size_t>(size), L'\0');
+  MultiByteToWideChar(CP_UTF8, flags, text.data(),
+                      static_cast<int>(text.size()), wide.data(), size);
+  return wide;
+}
+
+}  // namespace
+
+bool utf8ToWide(std::string_view text, std::wstring& wide) {
+  bool valid = false;
+  wide = convertToWide(text, MB_ERR_INVALID_CHARS, valid);
+  return valid;
+}
+
+std::wstring utf8ToWideForDisplay(std::string_view text) {
+  bool valid = false;
+  return convertToWide(text, 0, valid);
+}
+
+std::string wideToUtf8(std::wstring_view wide) {
+  if (wide.empty()) return std::string();
+  int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(),
+                                 static_cast<int>(wide.size()), nullptr, 0,
+                                 nullptr, nullptr);
+  if (size <= 0) return std::string();
+  std::string text(static_cast<size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
+                      text.data(), size, nullptr, nullptr);
+  return text;
+}
+
+size_t completeUtf8Length(std::string_view text) {
+  // Look back over at most three continuation bytes for the lead byte of
+  // the last sequence, and keep it back if its bytes are not all there.
+  size_t end = text.size();
+  size_t back = 0;
+  while (back < 3 && back < end &&
+         (static_cast<unsigned char>(text[end - 1 - back]) & 0xc0) == 0x80)
+    ++back;
+  if (back == end) return end;
+  unsigned char lead = static_cast<unsigned char>(text[end - 1 - back]);
+  size_t length = 1;
+  if (lead >= 0xc2 && lead <= 0xdf) length = 2;
+  if (lead >= 0xe0 && lead <= 0xef) length = 3;
+  if (lead >= 0xf0 && lead <= 0xf4) length = 4;
+  if (length > back + 1) return end - 1 - back;
+  return end;
+}
