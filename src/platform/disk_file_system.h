@@ -7,8 +7,8 @@
 
 // Files on disk. Names are opened exactly as given, relative to `directory`
 // (empty: the current directory) unless they are absolute. Locks are
-// flock() locks, which the system drops when the program ends however it
-// ends.
+// flock() locks (LockFileEx on Windows), which the system drops when the
+// program ends however it ends.
 class DiskFileSystem : public FileSystem {
  public:
   explicit DiskFileSystem(std::string directory = "");

@@ -4,12 +4,14 @@
 #include <io.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "platform/control_characters.h"
 #include "platform/locale_charset.h"
 #include "platform/windows_text.h"
 
@@ -54,15 +56,18 @@ BOOL WINAPI onConsoleEvent(DWORD event) {
 constexpr char kEnterAlternateScreen[] = "\x1b[?1049h\x1b[?25l\x1b[H\x1b[2J";
 constexpr char kLeaveAlternateScreen[] = "\x1b[?25h\x1b[?1049l";
 
-// Console output is gathered and written in pieces of about this size.
+// Output is gathered and written in pieces of about this size.
 constexpr size_t kOutputPiece = 16384;
 
-bool isConsole(HANDLE handle, DWORD& mode) {
-  return handle != nullptr && handle != INVALID_HANDLE_VALUE &&
-         GetConsoleMode(handle, &mode) != 0;
+bool isUsable(HANDLE handle) {
+  return handle != nullptr && handle != INVALID_HANDLE_VALUE;
 }
 
-void writeToConsole(HANDLE handle, std::string_view text) {
+bool isConsole(HANDLE handle, DWORD& mode) {
+  return isUsable(handle) && GetConsoleMode(handle, &mode) != 0;
+}
+
+bool writeToConsole(HANDLE handle, std::string_view text) {
   std::wstring wide = utf8ToWideForDisplay(text);
   const wchar_t* next = wide.data();
   size_t left = wide.size();
@@ -70,9 +75,29 @@ void writeToConsole(HANDLE handle, std::string_view text) {
     DWORD piece = static_cast<DWORD>(left < 8192 ? left : 8192);
     DWORD written = 0;
     if (!WriteConsoleW(handle, next, piece, &written, nullptr) || written == 0)
-      return;
+      return false;
     next += written;
     left -= written;
+  }
+  return true;
+}
+
+// Why output could not be written, as the C library and Linux word it;
+// empty for a pipe whose reader has gone, which is no failure of the run.
+std::string outputFailureReason(DWORD error) {
+  switch (error) {
+    case ERROR_BROKEN_PIPE:
+    case ERROR_NO_DATA:
+      return "";
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return std::strerror(ENOSPC);
+    case ERROR_INVALID_HANDLE:
+      return std::strerror(EBADF);
+    case ERROR_ACCESS_DENIED:
+      return std::strerror(EACCES);
+    default:
+      return std::strerror(EIO);
   }
 }
 
@@ -93,11 +118,7 @@ bool isModifierKey(WORD key) {
   }
 }
 
-bool blankLine(const std::string& line) {
-  for (char c : line)
-    if (c != ' ' && c != '\t' && c != '\r') return false;
-  return true;
-}
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
 }  // namespace
 
@@ -147,23 +168,69 @@ WindowsConsole::~WindowsConsole() {
   haveOutputMode.store(false);
 }
 
-void WindowsConsole::flushOutput() {
-  if (!outputIsConsole_) {
-    std::fflush(stdout);
+void WindowsConsole::write(std::string_view text) {
+  if (outputIsConsole_) {
+    writeBytes(withControlsAsQuestionMarks(text, true));
     return;
   }
-  size_t ready = completeUtf8Length(pending_);
-  writeToConsole(output_, std::string_view(pending_).substr(0, ready));
-  pending_.erase(0, ready);
+  writeBytes(text);
 }
 
-void WindowsConsole::write(std::string_view text) {
-  if (!outputIsConsole_) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
+void WindowsConsole::writeBytes(std::string_view bytes) {
+  if (outputFailed_) return;
+  pending_.append(bytes);
+  if (pending_.size() >= kOutputPiece) flushOutput();
+}
+
+void WindowsConsole::flushOutput() {
+  if (outputFailed_ || pending_.empty()) {
+    pending_.clear();
     return;
   }
-  pending_.append(text);
-  if (pending_.size() >= kOutputPiece) flushOutput();
+  if (outputIsConsole_) {
+    // A character whose bytes are not all here yet waits for the rest.
+    size_t ready = completeUtf8Length(pending_);
+    if (!writeToConsole(output_, std::string_view(pending_).substr(0, ready)))
+      noteOutputFailure(outputFailureReason(GetLastError()));
+    pending_.erase(0, ready);
+    return;
+  }
+  size_t done = 0;
+  while (done < pending_.size()) {
+    DWORD piece = static_cast<DWORD>(
+        std::min<size_t>(pending_.size() - done, size_t{1} << 20));
+    DWORD written = 0;
+    if (!isUsable(output_)) {
+      noteOutputFailure(std::strerror(EBADF));
+      break;
+    }
+    if (!WriteFile(output_, pending_.data() + done, piece, &written,
+                   nullptr) ||
+        written == 0) {
+      noteOutputFailure(outputFailureReason(GetLastError()));
+      break;
+    }
+    done += written;
+  }
+  pending_.clear();
+}
+
+void WindowsConsole::noteOutputFailure(const std::string& reason) {
+  if (reason.empty()) {
+    // Nobody reads the output any more: what follows is dropped quietly.
+    outputFailed_ = true;
+    readerGone_ = true;
+    return;
+  }
+  if (outputFailed_) return;
+  outputFailed_ = true;
+  std::string line = "l9static: cannot write the console output: " + reason;
+  writeError(line);
+}
+
+bool WindowsConsole::finishOutput() {
+  flushOutput();
+  return !outputFailed_ || readerGone_;
 }
 
 void WindowsConsole::writeError(std::string_view line) {
@@ -180,19 +247,19 @@ void WindowsConsole::writeError(std::string_view line) {
 }
 
 void WindowsConsole::clearScreen() {
-  if (outputIsTerminal_) write("\x1b[H\x1b[2J");
+  if (outputIsTerminal_) writeBytes("\x1b[H\x1b[2J");
 }
 
 void WindowsConsole::enterGraphicsScreen() {
   if (!outputIsTerminal_ || onGraphicsScreen_) return;
   restoreSequence.store(kLeaveAlternateScreen);
-  write(kEnterAlternateScreen);
+  writeBytes(kEnterAlternateScreen);
   onGraphicsScreen_ = true;
 }
 
 void WindowsConsole::leaveGraphicsScreen() {
   if (!onGraphicsScreen_) return;
-  write(kLeaveAlternateScreen);
+  writeBytes(kLeaveAlternateScreen);
   flushOutput();
   restoreSequence.store(nullptr);
   onGraphicsScreen_ = false;
@@ -200,7 +267,8 @@ void WindowsConsole::leaveGraphicsScreen() {
 
 void WindowsConsole::moveCursor(int row, int column) {
   if (!outputIsTerminal_) return;
-  write("\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H");
+  writeBytes("\x1b[" + std::to_string(row) + ";" + std::to_string(column) +
+             "H");
 }
 
 bool WindowsConsole::fillBuffer() {
@@ -222,7 +290,7 @@ bool WindowsConsole::fillBuffer() {
       }
       if (count == 0) break;
       line.append(chunk, count);
-      if (line.back() == L'\n') break;
+      if (line.back() == L'\n' || line.size() > kMaxAnswerLength) break;
     }
     SetConsoleMode(input_, savedInputMode);
     // Ctrl-Z at the start of a line is the console's end of input.
@@ -243,24 +311,50 @@ bool WindowsConsole::fillBuffer() {
   return false;
 }
 
-bool WindowsConsole::lineInBuffer() const {
-  return buffer_.find('\n') != std::string::npos;
+size_t WindowsConsole::lineEnd() {
+  const void* found = std::memchr(buffer_.data() + scanned_, '\n',
+                                  buffer_.size() - scanned_);
+  if (found == nullptr) {
+    scanned_ = buffer_.size();
+    return std::string::npos;
+  }
+  return static_cast<size_t>(static_cast<const char*>(found) -
+                             buffer_.data());
+}
+
+void WindowsConsole::consume(size_t count) {
+  buffer_.erase(0, count);
+  scanned_ = 0;
 }
 
 std::optional<std::string> WindowsConsole::readLine() {
   flushOutput();
-  while (!lineInBuffer() && fillBuffer()) {
+  if (answerTooLong_) return std::nullopt;
+  // The longest answer with a CR before its line feed.
+  constexpr size_t kMostHeld = kMaxAnswerLength + 1;
+  size_t end;
+  while ((end = lineEnd()) == std::string::npos &&
+         buffer_.size() <= kMostHeld && fillBuffer()) {
   }
   if (buffer_.empty() && inputEnded_) return std::nullopt;
-  size_t end = buffer_.find('\n');
   std::string line;
   if (end == std::string::npos) {
-    line.swap(buffer_);
+    line = buffer_.substr(0, std::min(buffer_.size(), kMostHeld + 1));
+    consume(buffer_.size());
   } else {
     line = buffer_.substr(0, end);
-    buffer_.erase(0, end + 1);
+    consume(end + 1);
   }
   if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (line.size() > kMaxAnswerLength) {
+    // The rest of such a line is not read: the run ends here.
+    answerTooLong_ = true;
+    inputEnded_ = true;
+    buffer_.clear();
+    buffer_.shrink_to_fit();
+    scanned_ = 0;
+    return std::nullopt;
+  }
   if (!inputIsConsole_) {
     write(line);
     write("\n");
@@ -308,11 +402,20 @@ void WindowsConsole::waitForKey() {
     return;
   }
   flushOutput();
-  while (!lineInBuffer() && fillBuffer()) {
+  // Only whether the next line is blank matters, so the look ends at its
+  // first other character. A blank line longer than an answer may be is
+  // left for the next answer, which refuses it.
+  size_t at = 0;
+  for (;;) {
+    while (at < buffer_.size() && buffer_[at] != '\n') {
+      if (!isBlank(buffer_[at])) return;
+      ++at;
+    }
+    if (at < buffer_.size()) {
+      consume(at + 1);
+      return;
+    }
+    if (at > kMaxAnswerLength + 1 || !fillBuffer()) break;
   }
-  if (buffer_.empty()) return;
-  size_t end = buffer_.find('\n');
-  std::string line = buffer_.substr(0, end);
-  if (!blankLine(line)) return;
-  buffer_.erase(0, end == std::string::npos ? buffer_.size() : end + 1);
+  if (inputEnded_) consume(buffer_.size());
 }

@@ -23,6 +23,10 @@
 // Without a console (answers from a pipe or a file) it behaves as the POSIX
 // console does there: pauses take no time, a wait for a key uses up the
 // next input line only when it is blank, and every answer is echoed.
+//
+// On a console window control characters from the input show as "?".
+// Output that cannot be written is said once on the error stream; a pipe
+// whose reader has gone is not a failure (nobody reads the output).
 class WindowsConsole : public Console {
  public:
   WindowsConsole();
@@ -34,6 +38,7 @@ class WindowsConsole : public Console {
   void writeError(std::string_view line) override;
   void clearScreen() override;
   std::optional<std::string> readLine() override;
+  bool answerWasTooLong() const override { return answerTooLong_; }
   void pause(int seconds) override;
   void waitForKey() override;
   bool outputIsTerminal() const override { return outputIsTerminal_; }
@@ -41,11 +46,19 @@ class WindowsConsole : public Console {
   void leaveGraphicsScreen() override;
   void moveCursor(int row, int column) override;
   bool outputIsUtf8() const override { return outputIsUtf8_; }
+  bool finishOutput() override;
 
  private:
+  // The program's own bytes, control sequences included.
+  void writeBytes(std::string_view bytes);
   void flushOutput();
+  void noteOutputFailure(const std::string& reason);
   bool fillBuffer();
-  bool lineInBuffer() const;
+  // Where the first line of the buffer ends (its line feed), or npos; each
+  // byte is looked at once however often this is asked.
+  size_t lineEnd();
+  // Drops the buffer's first `count` bytes.
+  void consume(size_t count);
   void takeKey(unsigned long timeoutMilliseconds);
 
   void* input_ = nullptr;
@@ -58,8 +71,12 @@ class WindowsConsole : public Console {
   bool outputIsUtf8_ = false;
   bool onGraphicsScreen_ = false;
   bool inputEnded_ = false;
-  std::string pending_;  // console output not yet written
+  bool answerTooLong_ = false;
+  bool outputFailed_ = false;
+  bool readerGone_ = false;  // the output was a pipe that nobody reads
+  std::string pending_;  // output not yet written
   std::string buffer_;   // input read but not yet taken
+  size_t scanned_ = 0;   // bytes at the start of buffer_ without a line feed
 };
 
 #endif  // L9STATIC_PLATFORM_WINDOWS_CONSOLE_H_

@@ -82,7 +82,9 @@ TEST(ReportFiles, AFailedWriteEndsTheRun) {
   EXPECT_THROW(reports.file(1).endLine(), RunStopped);
 }
 
-// The report files on the real file system, in a folder of their own.
+#ifndef _WIN32
+// The report files on the real file system, in a folder of their own. The
+// failures come from links to /dev/full, which Windows does not have.
 class ReportFilesOnDisk : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -167,6 +169,7 @@ TEST_F(ReportFilesOnDisk, CloseAllClosesEveryFileThenFails) {
   for (int n = 1; n <= 9; ++n) EXPECT_FALSE(reports.isOpen(n)) << n;
   EXPECT_EQ("LINE\r\n", onDisk("RUN9.OUT"));
 }
+#endif  // _WIN32
 
 TEST(ReportFiles, OneLineFileEndsWithCrLf) {
   MemoryFileSystem files;
