@@ -56,6 +56,9 @@ BOOL WINAPI onConsoleEvent(DWORD event) {
 constexpr char kEnterAlternateScreen[] = "\x1b[?1049h\x1b[?25l\x1b[H\x1b[2J";
 constexpr char kLeaveAlternateScreen[] = "\x1b[?25h\x1b[?1049l";
 
+// The graphics screen's width in columns.
+constexpr int kGraphicsColumns = 80;
+
 // Output is gathered and written in pieces of about this size.
 constexpr size_t kOutputPiece = 16384;
 
@@ -259,6 +262,7 @@ void WindowsConsole::enterGraphicsScreen() {
 
 void WindowsConsole::leaveGraphicsScreen() {
   if (!onGraphicsScreen_) return;
+  graphicsRows_.clear();
   writeBytes(kLeaveAlternateScreen);
   flushOutput();
   restoreSequence.store(nullptr);
@@ -269,6 +273,48 @@ void WindowsConsole::moveCursor(int row, int column) {
   if (!outputIsTerminal_) return;
   writeBytes("\x1b[" + std::to_string(row) + ";" + std::to_string(column) +
              "H");
+}
+
+void WindowsConsole::showGraphicsScreen(const std::vector<std::string>& rows,
+                                        int cursorRow, int cursorColumn) {
+  if (!outputIsTerminal_) return;
+  graphicsRows_ = rows;
+  graphicsCursorRow_ = cursorRow;
+  graphicsCursorColumn_ = cursorColumn;
+  drawGraphicsScreen();
+}
+
+// The rows kept, or, in a window too small for them, a notice of two short
+// lines in its middle that gives the size needed and the size it has.
+void WindowsConsole::drawGraphicsScreen() {
+  if (graphicsRows_.empty()) return;
+  CONSOLE_SCREEN_BUFFER_INFO info {};
+  const bool known = GetConsoleScreenBufferInfo(output_, &info) != 0;
+  const int columns = info.srWindow.Right - info.srWindow.Left + 1;
+  const int windowRows = info.srWindow.Bottom - info.srWindow.Top + 1;
+  const int rowsNeeded = static_cast<int>(graphicsRows_.size());
+  clearScreen();
+  if (known && columns > 0 && windowRows > 0 &&
+      (columns < kGraphicsColumns || windowRows < rowsNeeded)) {
+    const std::string lines[] = {
+        "THE PLOT NEEDS " + std::to_string(kGraphicsColumns) + " x " +
+            std::to_string(rowsNeeded),
+        "THIS WINDOW IS " + std::to_string(columns) + " x " +
+            std::to_string(windowRows)};
+    const int top = std::max(1, (windowRows - 1) / 2);
+    for (int k = 0; k < 2; ++k) {
+      const int width = static_cast<int>(lines[k].size());
+      moveCursor(top + k, std::max(1, (columns - width) / 2 + 1));
+      writeBytes(lines[k]);
+    }
+  } else {
+    for (size_t row = 1; row <= graphicsRows_.size(); ++row) {
+      moveCursor(static_cast<int>(row), 1);
+      write(graphicsRows_[row - 1]);
+    }
+    moveCursor(graphicsCursorRow_, graphicsCursorColumn_);
+  }
+  flushOutput();
 }
 
 bool WindowsConsole::fillBuffer() {
@@ -363,8 +409,8 @@ std::optional<std::string> WindowsConsole::readLine() {
 }
 
 // Takes one key press: the first key-down event of a key that is not only
-// a modifier. Key releases (the Enter of the answer before) and other
-// events are passed over. What is typed after the key stays for the next
+// a modifier. Key releases (the Enter of the answer before) are passed
+// over; a new window size draws the graphics screen again. What is typed after the key stays for the next
 // reader.
 void WindowsConsole::takeKey(unsigned long timeoutMilliseconds) {
   flushOutput();
@@ -387,6 +433,8 @@ void WindowsConsole::takeKey(unsigned long timeoutMilliseconds) {
     if (record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown &&
         !isModifierKey(record.Event.KeyEvent.wVirtualKeyCode))
       break;
+    if (record.EventType == WINDOW_BUFFER_SIZE_EVENT && onGraphicsScreen_)
+      drawGraphicsScreen();
   }
   SetConsoleMode(input_, savedInputMode);
 }

@@ -2,6 +2,7 @@
 #define L9STATIC_PLATFORM_WINDOWS_CONSOLE_H_
 
 #include <string>
+#include <vector>
 
 #include "platform/console.h"
 
@@ -18,7 +19,8 @@
 // calls, so UTF-8 shows as on Linux whatever the console's code page. The
 // output uses the console's virtual-terminal sequences (alternate screen,
 // cursor moves) when the console accepts them; otherwise it counts as not a
-// terminal and the plot comes as plain rows. The console's modes are put
+// terminal and the plot comes as plain rows. The graphics screen is drawn
+// again when the window changes size during a wait. The console's modes are put
 // back at the end and on Ctrl-C, Ctrl-Break or closing the window.
 // Without a console (answers from a pipe or a file) it behaves as the POSIX
 // console does there: pauses take no time, a wait for a key uses up the
@@ -45,6 +47,8 @@ class WindowsConsole : public Console {
   void enterGraphicsScreen() override;
   void leaveGraphicsScreen() override;
   void moveCursor(int row, int column) override;
+  void showGraphicsScreen(const std::vector<std::string>& rows, int cursorRow,
+                          int cursorColumn) override;
   bool outputIsUtf8() const override { return outputIsUtf8_; }
   bool finishOutput() override;
 
@@ -60,6 +64,10 @@ class WindowsConsole : public Console {
   // Drops the buffer's first `count` bytes.
   void consume(size_t count);
   void takeKey(unsigned long timeoutMilliseconds);
+  // The graphics screen kept by showGraphicsScreen, drawn again when the
+  // window changes size: its rows, or a notice while the window is too
+  // small for them.
+  void drawGraphicsScreen();
 
   void* input_ = nullptr;
   void* output_ = nullptr;
@@ -77,6 +85,9 @@ class WindowsConsole : public Console {
   std::string pending_;  // output not yet written
   std::string buffer_;   // input read but not yet taken
   size_t scanned_ = 0;   // bytes at the start of buffer_ without a line feed
+  std::vector<std::string> graphicsRows_;
+  int graphicsCursorRow_ = 1;
+  int graphicsCursorColumn_ = 1;
 };
 
 #endif  // L9STATIC_PLATFORM_WINDOWS_CONSOLE_H_

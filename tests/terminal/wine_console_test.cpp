@@ -90,10 +90,10 @@ class WineSession {
     std::ofstream(work_ + "/" + name, std::ios::binary) << contents;
   }
 
-  bool start() {
+  bool start(unsigned short columns = 80, unsigned short rows = 25) {
     struct winsize size {};
-    size.ws_row = 25;
-    size.ws_col = 80;
+    size.ws_row = rows;
+    size.ws_col = columns;
     int slave = -1;
     if (work_.empty() || openpty(&master_, &slave, nullptr, nullptr, &size))
       return false;
@@ -289,6 +289,25 @@ TEST_F(WineConsole, CtrlCOnThePlotLeavesTheAlternateScreen) {
       << run.screen();
   EXPECT_NE(std::string::npos, run.screen().find("\x1b[?1049l", plot))
       << run.screen();
+}
+
+// In a window smaller than the plot a notice takes its place, and a key
+// ends the wait. (Wine's console keeps the size the terminal had when it
+// started, so the drawing again at a new size is not seen here.)
+TEST_F(WineConsole, ASmallWindowShowsANoticeInPlaceOfThePlot) {
+  WineSession run;
+  ASSERT_TRUE(run.start(60, 20));
+  answerOpening(run, "1", "");
+  ASSERT_TRUE(run.waitFor(" TYPE <SPACEBAR> TO PROCEED", 15)) << run.screen();
+  run.type(" ");
+  ASSERT_TRUE(run.waitFor("\x1b[?1049h", 15)) << run.screen();
+  const size_t plot = run.screen().find("\x1b[?1049h");
+  ASSERT_TRUE(run.waitFor("THIS WINDOW IS 60 x 20", 5, plot)) << run.screen();
+  EXPECT_NE(std::string::npos, run.screen().find("THE PLOT NEEDS 80 x 25", plot));
+  EXPECT_EQ(std::string::npos, run.screen().find("A1A2A3", plot));
+  run.type(" ");
+  EXPECT_TRUE(run.waitFor("\x1b[?1049l", 5, plot)) << run.screen();
+  EXPECT_TRUE(run.waitFor("plot saved as SPLD4PLOT.SVG", 5, plot));
 }
 
 // A file name with a non-ASCII letter typed at the console opens that file,
