@@ -13,6 +13,7 @@
 #include "platform/platform.h"
 #ifdef _WIN32
 #include "platform/windows_console.h"
+#include "platform/windows_text.h"
 #else
 #include "platform/posix_console.h"
 #endif
@@ -108,8 +109,16 @@ int printText(const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+  // The same bytes in and out as on Linux, and the arguments in UTF-8.
+  useBinaryStandardStreams();
+  (void)argc;
+  (void)argv;
+  const CommandLine line = readCommandLine(utf8CommandLineArguments());
+#else
   const CommandLine line =
       readCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+#endif
   switch (line.action) {
     case CommandLine::Action::kHelp:
       return printText(kUsage);

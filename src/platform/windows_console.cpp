@@ -126,9 +126,7 @@ bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 }  // namespace
 
 WindowsConsole::WindowsConsole() {
-  _setmode(_fileno(stdin), _O_BINARY);
-  _setmode(_fileno(stdout), _O_BINARY);
-  _setmode(_fileno(stderr), _O_BINARY);
+  useBinaryStandardStreams();
   input_ = GetStdHandle(STD_INPUT_HANDLE);
   output_ = GetStdHandle(STD_OUTPUT_HANDLE);
   error_ = GetStdHandle(STD_ERROR_HANDLE);

@@ -1,6 +1,12 @@
 #include "platform/windows_text.h"
 
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
+// After windows.h, whose types it uses.
+#include <shellapi.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -60,4 +66,20 @@ size_t completeUtf8Length(std::string_view text) {
   if (lead >= 0xf0 && lead <= 0xf4) length = 4;
   if (length > back + 1) return end - 1 - back;
   return end;
+}
+
+std::vector<std::string> utf8CommandLineArguments() {
+  std::vector<std::string> arguments;
+  int count = 0;
+  LPWSTR* words = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (words == nullptr) return arguments;
+  for (int i = 1; i < count; ++i) arguments.push_back(wideToUtf8(words[i]));
+  LocalFree(words);
+  return arguments;
+}
+
+void useBinaryStandardStreams() {
+  _setmode(_fileno(stdin), _O_BINARY);
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
 }

@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The program keeps every text in UTF-8, as on Linux; Windows takes file
 // names and console text in UTF-16. These convert at that border.
@@ -19,5 +20,15 @@ std::string wideToUtf8(std::wstring_view wide);
 // How much of `text` can be converted now: all of it but an unfinished
 // UTF-8 sequence at its end, which waits for the bytes still to come.
 size_t completeUtf8Length(std::string_view text);
+
+// The program's arguments in UTF-8, from the command line as Windows keeps
+// it, in UTF-16 (main's argv holds them in the ANSI code page, which loses
+// every letter it lacks); the program's own name is left out.
+std::vector<std::string> utf8CommandLineArguments();
+
+// Standard input, output and error in binary mode, as on Linux: in text
+// mode the C library turns "\n" into CR LF on output, and on input drops
+// the CR of CR LF and ends at a Ctrl-Z byte.
+void useBinaryStandardStreams();
 
 #endif  // L9STATIC_PLATFORM_WINDOWS_TEXT_H_

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -23,7 +24,18 @@
 
 namespace {
 
-const std::string kProgram = L9STATIC_PROGRAM;
+std::string fromEnvironment(const char* name, const char* otherwise) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0' ? value : otherwise;
+}
+
+// The program built beside the tests, unless L9STATIC_WHOLE_RUN_PROGRAM
+// names another, started by L9STATIC_WHOLE_RUN_LAUNCHER when that is set
+// (scripts/test-windows runs these with "wine" and l9static.exe).
+const std::string kProgram =
+    fromEnvironment("L9STATIC_WHOLE_RUN_PROGRAM", L9STATIC_PROGRAM);
+const std::string kLauncher =
+    fromEnvironment("L9STATIC_WHOLE_RUN_LAUNCHER", "");
 
 std::string examplesFolder() {
   const std::string here = __FILE__;
@@ -116,6 +128,7 @@ class Folder {
                       err = at(".stderr");
     std::ofstream(in, std::ios::binary) << answers;
     std::vector<std::string> words = {kProgram};
+    if (!kLauncher.empty()) words.insert(words.begin(), kLauncher);
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
@@ -133,7 +146,7 @@ class Folder {
       dup2(error, 2);
       setenv("SOURCE_DATE_EPOCH", "866383530", 1);
       setenv("TZ", "UTC", 1);
-      execv(kProgram.c_str(), argv.data());
+      execvp(argv[0], argv.data());
       _exit(127);
     }
     int status = 0;
@@ -224,6 +237,26 @@ TEST(BatchRun, ReportsEqualThoseOfTheDialogue) {
       ASSERT_TRUE(exists(dialogue.at(name))) << name;
       EXPECT_TRUE(dialogue.contents(name) == batch.contents(name)) << name;
     }
+  }
+}
+
+// An operand with a letter beyond ASCII names that file (on Windows the
+// command line is read in UTF-16 for it), and the reports take its name.
+TEST(BatchRun, AnOperandWithAnAccentedLetter) {
+  const std::string base = "PR\xC3\x9C" "F4";  // PRÜF4
+  Folder dialogue, batch;
+  for (const Folder* folder : {&dialogue, &batch}) {
+    folder->put(base + ".PAR", readFile(examplesFolder() + "/SPLD4.PAR"));
+    folder->put(base + ".DAT", readFile(examplesFolder() + "/SPLD4.DAT"));
+  }
+  const Outcome asked =
+      dialogue.run({}, "no\n\n" + base + "\n\n1\n\n2,2,2,2\n0,0,0,0\n");
+  const Outcome given = batch.run({"--nominal", "2,2,2,2", base});
+  EXPECT_EQ(0, asked.status) << asked.err;
+  EXPECT_EQ(0, given.status) << given.err;
+  for (const std::string& name : writtenNames(base)) {
+    ASSERT_TRUE(exists(batch.at(name))) << name;
+    EXPECT_TRUE(dialogue.contents(name) == batch.contents(name)) << name;
   }
 }
 
