@@ -11,6 +11,9 @@
 #include <string>
 
 #include "platform/control_characters.h"
+#ifdef _WIN32
+#include "platform/windows_text.h"
+#endif
 
 namespace {
 
@@ -35,9 +38,21 @@ bool isTerminal(int fd) {
 #ifndef _WIN32
   return isatty(fd) == 1;
 #else
-  (void)fd;
-  return false;
+  return streamIsConsole(fd);
 #endif
+}
+
+// Writes bytes to a standard stream; true when all of them went. A console
+// window on Windows takes the text in UTF-16, so that it shows as on Linux.
+bool put(std::FILE* stream, std::string_view bytes) {
+#ifdef _WIN32
+  const int fd = _fileno(stream);
+  if (streamIsConsole(fd)) {
+    std::fflush(stream);
+    return writeToConsoleStream(fd, bytes);
+  }
+#endif
+  return std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size();
 }
 
 }  // namespace
@@ -61,15 +76,12 @@ BatchConsole::~BatchConsole() { std::fflush(stdout); }
 
 void BatchConsole::write(std::string_view text) {
   if (!echo_ || text.empty()) return;
-  const std::string bytes = shown(text, errorIsTerminal_);
-  std::fwrite(bytes.data(), 1, bytes.size(), stderr);
+  put(stderr, shown(text, errorIsTerminal_));
 }
 
 void BatchConsole::writeError(std::string_view line) {
   std::fflush(stdout);
-  const std::string bytes = shown(line, errorIsTerminal_);
-  std::fwrite(bytes.data(), 1, bytes.size(), stderr);
-  std::fputc('\n', stderr);
+  put(stderr, shown(std::string(line) + "\n", errorIsTerminal_));
   std::fflush(stderr);
 }
 
@@ -77,9 +89,7 @@ void BatchConsole::writeOutput(std::string_view text) {
   if (text.empty()) return;
   if (closedOutputError_ != 0) noteOutputFailure(closedOutputError_);
   if (outputFailed_) return;
-  const std::string bytes = shown(text, outputIsTerminal_);
-  if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() ||
-      std::ferror(stdout))
+  if (!put(stdout, shown(text, outputIsTerminal_)) || std::ferror(stdout))
     noteOutputFailure(errno);
 }
 

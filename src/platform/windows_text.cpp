@@ -83,3 +83,26 @@ void useBinaryStandardStreams() {
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stderr), _O_BINARY);
 }
+
+bool streamIsConsole(int fd) {
+  HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+  DWORD mode = 0;
+  return handle != INVALID_HANDLE_VALUE && handle != nullptr &&
+         GetConsoleMode(handle, &mode) != 0;
+}
+
+bool writeToConsoleStream(int fd, std::string_view text) {
+  HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+  std::wstring wide = utf8ToWideForDisplay(text);
+  const wchar_t* next = wide.data();
+  size_t left = wide.size();
+  while (left > 0) {
+    DWORD piece = static_cast<DWORD>(left < 8192 ? left : 8192);
+    DWORD written = 0;
+    if (!WriteConsoleW(handle, next, piece, &written, nullptr) || written == 0)
+      return false;
+    next += written;
+    left -= written;
+  }
+  return true;
+}

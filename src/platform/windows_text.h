@@ -31,4 +31,11 @@ std::vector<std::string> utf8CommandLineArguments();
 // the CR of CR LF and ends at a Ctrl-Z byte.
 void useBinaryStandardStreams();
 
+// Whether the C library's stream `fd` (0, 1, 2) is a console window.
+bool streamIsConsole(int fd);
+// Writes UTF-8 text to the console window of stream `fd` through the
+// wide-character call, so that it shows whatever the console's code page;
+// false when it could not be written.
+bool writeToConsoleStream(int fd, std::string_view text);
+
 #endif  // L9STATIC_PLATFORM_WINDOWS_TEXT_H_

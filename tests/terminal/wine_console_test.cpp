@@ -90,7 +90,8 @@ class WineSession {
     std::ofstream(work_ + "/" + name, std::ios::binary) << contents;
   }
 
-  bool start(unsigned short columns = 80, unsigned short rows = 25) {
+  bool start(unsigned short columns = 80, unsigned short rows = 25,
+             std::vector<std::string> arguments = {}) {
     struct winsize size {};
     size.ws_row = rows;
     size.ws_col = columns;
@@ -109,7 +110,11 @@ class WineSession {
       mode.c_lflag |= ISIG;
       tcsetattr(slave, TCSANOW, &mode);
     }
-    const std::string program = windowsProgram();
+    std::vector<std::string> words = {"wine", windowsProgram()};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
     child_ = fork();
     if (child_ == 0) {
       setsid();
@@ -127,7 +132,7 @@ class WineSession {
       unsetenv("LC_CTYPE");
       setenv("SOURCE_DATE_EPOCH", "866383530", 1);
       setenv("TZ", "UTC", 1);
-      execlp("wine", "wine", program.c_str(), static_cast<char*>(nullptr));
+      execvp(argv[0], argv.data());
       _exit(127);
     }
     close(slave);
@@ -327,6 +332,24 @@ TEST_F(WineConsole, AnAccentedNameTypedAtTheConsole) {
   EXPECT_TRUE(run.waitFor(title, 10)) << run.screen();
   EXPECT_TRUE(run.waitFor(" TYPE <SPACEBAR> TO PROCEED", 15)) << run.screen();
   std::ifstream report(run.folder() + "/PR\xC3\x9C" "F41.OUT");
+  EXPECT_TRUE(report.good()) << "no report file under the accented name";
+}
+
+// A batch run at the console: the operand with its accented letter comes
+// through the wide command line, the summary's accented title reaches the
+// console whole, and the run ends without waiting for anything.
+TEST_F(WineConsole, ABatchRunWithAnAccentedOperand) {
+  WineSession run;
+  const std::string title =
+      "DRUCKGUSSVERSUCH \xE2\x80\x93 GEH\xC3\x84USEDECKEL POR\xC3\x96SIT\xC3\x84T";
+  std::string parameters = readFile(examplesFolder() + "/SPLD4.PAR");
+  parameters = title + parameters.substr(parameters.find('\r'));
+  run.put("PR\xC3\x9C" "F4.PAR", parameters);
+  run.put("PR\xC3\x9C" "F4.DAT", readFile(examplesFolder() + "/SPLD4.DAT"));
+  ASSERT_TRUE(run.start(80, 25, {"--nominal", "2,2,2,2", "PR\xC3\x9C" "F4"}));
+  EXPECT_EQ(std::optional<int>(0), run.exitCode(20)) << run.screen();
+  EXPECT_NE(std::string::npos, run.screen().find(title)) << run.screen();
+  std::ifstream report(run.folder() + "/PR\xC3\x9C" "F47.OUT");
   EXPECT_TRUE(report.good()) << "no report file under the accented name";
 }
 
