@@ -3,6 +3,8 @@
 #ifndef _WIN32
 #include <fcntl.h>
 #include <unistd.h>
+
+#include <csignal>
 #endif
 
 #include <cerrno>
@@ -63,6 +65,12 @@ BatchConsole::BatchConsole() {
   openWhenClosed(2);
   outputIsTerminal_ = isTerminal(1);
   errorIsTerminal_ = isTerminal(2);
+#ifndef _WIN32
+  // Beyond a file-size limit a write fails (EFBIG) and is reported like any
+  // failed write, instead of the signal ending the run and leaving a
+  // temporary file behind.
+  std::signal(SIGXFSZ, SIG_IGN);
+#endif
 }
 
 std::string BatchConsole::shown(std::string_view text, bool terminal) const {

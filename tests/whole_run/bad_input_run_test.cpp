@@ -390,6 +390,31 @@ TEST(BadInputRun, APictureIsSavedWholeOrNotAtAll) {
   }
 }
 
+// A run from the command line under a file-size limit: the picture asked
+// for with --plot and the results files are not saved and leave no part of
+// themselves; the reports, below the limit, are written, and the exit
+// status says that the picture is missing.
+TEST(BadInputRun, ABatchRunUnderAFileSizeLimitLeavesNoPartOfAFile) {
+  RunFolder folder;
+  Setting setting;
+  setting.input = "/dev/null";
+  setting.arguments = {"--quiet", "--plot", "SPLD4"};
+  setting.fileSizeLimit = 4096;
+  Outcome outcome = folder.run(setting);
+  EXPECT_EQ(2, outcome.status);
+  EXPECT_NE(std::string::npos,
+            outcome.err.find("l9static: the factor effect plot was not saved "
+                             "as SPLD4PLOT.SVG: File too large\n"))
+      << outcome.err;
+  EXPECT_FALSE(folder.has("SPLD4PLOT.SVG"));
+  for (int n = 1; n <= 9; ++n)
+    EXPECT_TRUE(folder.has("SPLD4" + std::to_string(n) + ".OUT")) << n;
+  std::vector<std::string> hidden;
+  for (const std::string& name : folder.names())
+    if (name[0] == '.' && name != ".SPLD4.lock") hidden.push_back(name);
+  EXPECT_EQ(std::vector<std::string>{}, hidden);
+}
+
 // A second run for the same base name in the same folder stops before it
 // writes anything while the first is still at a question; once the first
 // has finished, the lock file left behind blocks nobody.
