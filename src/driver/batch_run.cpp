@@ -222,6 +222,7 @@ ExperimentOutcome runExperiment(const Experiment& experiment,
   options.snType = request.snType;
   options.noisePlan = request.noisePlan;
   options.settingsPasses = request.settingsPasses;
+  options.outFolder = request.outFolder;
   OptionAnswers answers(options);
   ReportFiles reports;
   std::unique_ptr<FileLock> lock;

@@ -260,7 +260,8 @@ bool drawFactorEffectPlot(const ExperimentPlan& plan,
   screen.waitForKey();
   surface.leaveGraphicsMode();
   return savePicture(surface, pictureTitle(options), notes,
-                     options.baseName + "PLOT.SVG", files, screen.console());
+                     options.baseName + "PLOT.SVG", files, screen.console(),
+                     options.outFolder);
 }
 
 bool saveFactorEffectPlot(const ExperimentPlan& plan,
@@ -272,5 +273,6 @@ bool saveFactorEffectPlot(const ExperimentPlan& plan,
   const PictureNotes notes =
       paintFactorEffectPlot(surface, plan, effects, anova, options);
   return savePicture(surface, pictureTitle(options), notes,
-                     options.baseName + "PLOT.SVG", files, screen.console());
+                     options.baseName + "PLOT.SVG", files, screen.console(),
+                     options.outFolder);
 }

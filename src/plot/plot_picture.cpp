@@ -7,6 +7,7 @@
 #include "platform/console.h"
 #include "platform/control_characters.h"
 #include "platform/file_system.h"
+#include "platform/paths.h"
 #include "plot/graphics_surface.h"
 #include "report/text_width.h"
 
@@ -264,14 +265,16 @@ std::string svgPicture(const GraphicsSurface& surface, const std::string& title,
 
 bool savePicture(const GraphicsSurface& surface, const std::string& title,
                  const PictureNotes& notes, const std::string& name,
-                 FileSystem& files, Console& console) {
+                 FileSystem& files, Console& console,
+                 const std::string& shownFolder) {
   std::string reason = kControlCharacterReason;
+  const std::string shown = pathIn(shownFolder, name);
   if (isUsableFileName(name) &&
       files.writeWholeFile(name, svgPicture(surface, title, notes), reason)) {
-    console.writeError("l9static: factor effect plot saved as " + name);
+    console.writeError("l9static: factor effect plot saved as " + shown);
     return true;
   }
   console.writeError("l9static: the factor effect plot was not saved as " +
-                     shownName(name) + ": " + reason);
+                     shownName(shown) + ": " + reason);
   return false;
 }

@@ -38,12 +38,14 @@ struct PictureNotes {
 std::string svgPicture(const GraphicsSurface& surface, const std::string& title,
                        const PictureNotes& notes = {});
 
-// Writes the picture as the whole file `name` and names the file in one
-// line on the error stream. A picture that cannot be saved leaves an earlier
+// Writes the picture as the whole file `name` and names the file, in
+// `shownFolder` (the folder of the file system as the user named it, "" for
+// none), in one line on the error stream. A picture that cannot be saved leaves an earlier
 // file of that name as it was and no part of itself; one line on the error
 // stream says so, and the run goes on either way. True when it was saved.
 bool savePicture(const GraphicsSurface& surface, const std::string& title,
                  const PictureNotes& notes, const std::string& name,
-                 FileSystem& files, Console& console);
+                 FileSystem& files, Console& console,
+                 const std::string& shownFolder = "");
 
 #endif  // L9STATIC_PLOT_PLOT_PICTURE_H_

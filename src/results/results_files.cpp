@@ -4,6 +4,7 @@
 
 #include "platform/control_characters.h"
 #include "platform/file_system.h"
+#include "platform/paths.h"
 #include "results/results_html.h"
 #include "results/results_json.h"
 
@@ -45,7 +46,8 @@ std::vector<std::string> writeResultsFiles(const RunResults& results,
     const std::string reason = writeWhole(files, name, text);
     if (!reason.empty())
       failures.push_back("l9static: the results were not saved as " +
-                         shownName(name) + ": " + reason);
+                         shownName(pathIn(results.options.outFolder, name)) +
+                         ": " + reason);
   }
   return failures;
 }

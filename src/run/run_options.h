@@ -35,6 +35,9 @@ struct RunOptions {
   // The settings passes: nominal first, then the optimum pass, then new
   // settings. No pass at all ends the settings at once.
   std::vector<SettingsPass> settingsPasses;
+  // The folder the run writes into, as the user named it, for the lines
+  // that name a written file; empty for the current directory.
+  std::string outFolder;
 };
 
 // The name of each S/N type in the report header, indexed by SnType; the

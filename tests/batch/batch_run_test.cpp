@@ -505,6 +505,11 @@ TEST(BatchRun, OutFolderAndOperandElsewhere) {
                              "reports/june/SPLD4PLOT.SVG, "
                              "reports/june/SPLD4.JSON, "
                              "reports/june/SPLD4.HTML\n"));
+  // The error stream names the picture where it is.
+  EXPECT_NE(std::string::npos,
+            outcome.err.find("l9static: factor effect plot saved as "
+                             "reports/june/SPLD4PLOT.SVG\n"))
+      << outcome.err;
 
   const Outcome here = folder.run({"--plot", "SPLD4"});
   ASSERT_EQ(0, here.status);
@@ -611,6 +616,21 @@ TEST(BatchRun, APictureThatCannotBeSavedFails) {
                              "as SPLD4PLOT.SVG: "));
   EXPECT_TRUE(exists(folder.at("SPLD47.OUT")));
   EXPECT_EQ(std::string::npos, outcome.out.find("SPLD4PLOT.SVG"));
+
+  // In another folder the lines name the files there.
+  folder.makeFolder("out");
+  folder.makeFolder("out/SPLD4PLOT.SVG");
+  folder.makeFolder("out/SPLD4.HTML");
+  const Outcome elsewhere = folder.run({"--plot", "--out", "out", "SPLD4"});
+  EXPECT_EQ(2, elsewhere.status);
+  EXPECT_NE(std::string::npos,
+            elsewhere.err.find("l9static: the factor effect plot was not "
+                               "saved as out/SPLD4PLOT.SVG: "))
+      << elsewhere.err;
+  EXPECT_NE(std::string::npos,
+            elsewhere.err.find("l9static: the results were not saved as "
+                               "out/SPLD4.HTML: "))
+      << elsewhere.err;
 }
 
 // What the command line turns into, for the lines that run.
