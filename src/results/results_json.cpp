@@ -23,6 +23,33 @@ Json number(float x) {
 
 Json text(const std::string& raw) { return trimmedText(raw); }
 
+// The writer escapes only the characters below U+0020; DEL and the C1
+// characters U+0080 to U+009F are control characters too (U+009B drives a
+// terminal as CSI does), so they become \u escapes as well. In the written
+// text both occur only inside strings.
+std::string withAllControlsEscaped(const std::string& json) {
+  static const char kHex[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(json.size());
+  for (size_t at = 0; at < json.size(); ++at) {
+    const unsigned char c = static_cast<unsigned char>(json[at]);
+    unsigned code = 0;
+    if (c == 0x7F) {
+      code = c;
+    } else if (c == 0xC2 && at + 1 < json.size() &&
+               (static_cast<unsigned char>(json[at + 1]) & 0xE0) == 0x80) {
+      code = static_cast<unsigned char>(json[++at]);
+    } else {
+      out += json[at];
+      continue;
+    }
+    out += "\\u00";
+    out += kHex[code >> 4];
+    out += kHex[code & 0xF];
+  }
+  return out;
+}
+
 const char* additivityName(Additivity verdict) {
   switch (verdict) {
     case Additivity::kExcellent:
@@ -310,6 +337,7 @@ std::string resultsJsonText(const RunResults& r, int indent) {
       {"optimum", optimumPart(r)},
       {"settings", settingsPart(r)},
   };
-  return document.dump(indent, ' ', false, Json::error_handler_t::replace) +
+  return withAllControlsEscaped(document.dump(
+             indent, ' ', false, Json::error_handler_t::replace)) +
          "\n";
 }

@@ -9,7 +9,8 @@
 // docs/results.schema.json describes. Numbers are the single-precision
 // values of the run, each the shortest decimal that reads back to the same
 // float; a value that is not finite is null. Texts are UTF-8, invalid bytes
-// replaced by U+FFFD. `indent` < 0 puts the document on one line; the text
+// replaced by U+FFFD, control characters (DEL and C1 too) as \u escapes.
+// `indent` < 0 puts the document on one line; the text
 // ends with a newline either way.
 std::string resultsJsonText(const RunResults& results, int indent = 2);
 

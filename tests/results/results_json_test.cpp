@@ -240,4 +240,22 @@ TEST_F(ResultsJsonTest, NamesAsText) {
       Json::parse(text)["experiment"]["factors"][0]["name"]);
 }
 
+// DEL and the C1 characters are control characters as well: a terminal
+// takes U+009B for CSI when a script prints the title. They are escaped,
+// and read back as they were.
+TEST_F(ResultsJsonTest, DelAndC1CharactersAreEscaped) {
+  RunResults r;
+  r.plan.experimentTitle =
+      "A\x7F"
+      "B\xC2\x9B"
+      "2J \xC2\x80\xC2\x9F \xC2\xA0\xC3\x9C";
+  r.plan.controlFactorCount = 3;
+  const std::string text = resultsJsonText(r, -1);
+  EXPECT_NE(std::string::npos,
+            text.find("\"title\":\"A\\u007fB\\u009b2J \\u0080\\u009f "
+                      "\xC2\xA0\xC3\x9C\""))
+      << text;
+  EXPECT_EQ(r.plan.experimentTitle, Json::parse(text)["experiment"]["title"]);
+}
+
 }  // namespace
