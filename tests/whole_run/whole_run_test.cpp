@@ -272,6 +272,17 @@ TEST_P(WholeRun, ResultsMatchTheSchema) {
   EXPECT_EQ(0, WEXITSTATUS(status)) << "see the lines above";
 }
 
+// The schema is the reference of the format: every field says what it holds.
+TEST(ResultsSchema, DescribesEveryField) {
+  const std::string command = "python3 " + shellQuoted(kValidator) +
+                              " --undocumented " + shellQuoted(kSchema);
+  const int status = system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 3 || WEXITSTATUS(status) == 127)
+    GTEST_SKIP() << "python3-jsonschema is not installed";
+  EXPECT_EQ(0, WEXITSTATUS(status)) << "see the lines above";
+}
+
 // xmllint parses the page as XML, strictly: polyglot XHTML must pass.
 TEST_P(WholeRun, PageIsWellFormed) {
   const std::vector<std::string> files = resultsFiles(work_, ".HTML");
