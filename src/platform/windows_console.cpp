@@ -56,6 +56,11 @@ BOOL WINAPI onConsoleEvent(DWORD event) {
 constexpr char kEnterAlternateScreen[] = "\x1b[?1049h\x1b[?25l\x1b[H\x1b[2J";
 constexpr char kLeaveAlternateScreen[] = "\x1b[?25h\x1b[?1049l";
 
+// Keys as escape sequences instead of key events, which some terminals set
+// for their programs: a cursor key would then be several events, of which a
+// key wait takes only the first. The program reads key events.
+constexpr DWORD kVirtualTerminalInput = ENABLE_VIRTUAL_TERMINAL_INPUT;
+
 // The graphics screen's width in columns.
 constexpr int kGraphicsColumns = 80;
 
@@ -321,8 +326,8 @@ bool WindowsConsole::fillBuffer() {
     // The console's line mode: it echoes, edits the line and keeps the
     // history; a read ends with the Enter key. Ctrl-C breaks off the read
     // (ERROR_OPERATION_ABORTED) while its handler ends the program.
-    DWORD mode = savedInputMode | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT |
-                 ENABLE_PROCESSED_INPUT;
+    DWORD mode = (savedInputMode & ~kVirtualTerminalInput) |
+                 ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_PROCESSED_INPUT;
     SetConsoleMode(input_, mode);
     std::wstring line;
     wchar_t chunk[1024];
@@ -408,12 +413,12 @@ std::optional<std::string> WindowsConsole::readLine() {
 
 // Takes one key press: the first key-down event of a key that is not only
 // a modifier. Key releases (the Enter of the answer before) are passed
-// over; a new window size draws the graphics screen again. What is typed after the key stays for the next
-// reader.
+// over; a new window size draws the graphics screen again. What is typed
+// after the key stays for the next reader.
 void WindowsConsole::takeKey(unsigned long timeoutMilliseconds) {
   flushOutput();
-  DWORD mode = (savedInputMode & ~static_cast<DWORD>(ENABLE_LINE_INPUT |
-                                                     ENABLE_ECHO_INPUT)) |
+  DWORD mode = (savedInputMode & ~(kVirtualTerminalInput | ENABLE_LINE_INPUT |
+                                   ENABLE_ECHO_INPUT)) |
                ENABLE_PROCESSED_INPUT | ENABLE_WINDOW_INPUT;
   if (!SetConsoleMode(input_, mode)) return;
   ULONGLONG deadline = GetTickCount64() + timeoutMilliseconds;
