@@ -37,6 +37,10 @@ constexpr int kReplacement = 0xFFFD;
 // libedit leaves unbound.
 constexpr int kRedrawKey[] = {0x18, 0x12};
 constexpr char kRedrawBinding[] = "bind ^X^R ed-redisplay";
+// libedit's own Ctrl-D, moved to Ctrl-X Ctrl-D: on an empty line it would
+// show "^D" before it ends the input.
+constexpr char kControlDKeys[] = "\x18\x04";
+constexpr char kControlDBinding[] = "bind ^X^D em-delete-or-list";
 
 bool sameIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -109,6 +113,11 @@ int completeFileName(int, int) {
   return 0;
 }
 
+int controlD(int, int) {
+  if (reading != nullptr) reading->controlD(rl_end <= 0);
+  return 0;
+}
+
 void setUpLibedit() {
   static bool done = false;
   if (done) return;
@@ -123,6 +132,8 @@ void setUpLibedit() {
   using_history();
   rl_add_defun("l9static-complete", completeFileName, '\t');
   rl_parse_and_bind(kRedrawBinding);
+  rl_parse_and_bind(kControlDBinding);
+  rl_add_defun("l9static-control-d", controlD, 0x04);
 }
 #endif
 
@@ -163,7 +174,20 @@ int LineEditor::nextByte() {
   return tooLong_ ? -1 : byte;
 }
 
+void LineEditor::controlD(bool lineEmpty) {
+  if (lineEmpty)
+    ended_ = true;
+  else
+    fedKeys_ = kControlDKeys;
+}
+
 int LineEditor::nextCharacter() {
+  if (ended_) return -1;
+  if (!fedKeys_.empty()) {
+    const int key = static_cast<unsigned char>(fedKeys_.front());
+    fedKeys_.erase(0, 1);
+    return key;
+  }
   // The redraw key, fed in two halves.
   if (redrawNext_) {
     redrawNext_ = false;
@@ -231,6 +255,8 @@ std::optional<std::string> LineEditor::readLine(const std::string& prompt,
   pending_ = -1;
   redrawNext_ = false;
   redrawSecondHalf_ = false;
+  ended_ = false;
+  fedKeys_.clear();
   reading = this;
   reading_ = true;
   char* line = readline(prompt.c_str());
@@ -239,7 +265,7 @@ std::optional<std::string> LineEditor::readLine(const std::string& prompt,
   if (line == nullptr) return std::nullopt;
   std::string text = line;
   std::free(line);
-  if (tooLong_) return std::nullopt;
+  if (tooLong_ || ended_) return std::nullopt;
   if (!text.empty()) add_history(text.c_str());
   return text;
 }

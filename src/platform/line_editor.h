@@ -49,6 +49,10 @@ class LineEditor {
   // The next character typed, decoded from UTF-8: what libedit reads.
   int nextCharacter();
 
+  // Ctrl-D: on an empty line the end of the input, shown as nothing, as
+  // without the editor; on a line with text libedit's own Ctrl-D.
+  void controlD(bool lineEmpty);
+
  private:
   // A byte from the console, counted against the longest line.
   int nextByte();
@@ -62,6 +66,8 @@ class LineEditor {
   bool reading_ = false;
   bool redrawNext_ = false;
   bool redrawSecondHalf_ = false;
+  bool ended_ = false;           // Ctrl-D on an empty line
+  std::string fedKeys_;          // keys for libedit before the next typed
 };
 
 // The names among `names` that begin with `prefix` and end in `extension`,

@@ -28,6 +28,9 @@ TEST_F(TerminalRun, LineEditingKeysGiveTheAnswer) {
       {"Ctrl-A and Ctrl-E", {"B.PA\x01" "A\x05R"}},
       {"Delete", {"AB.PXAR\x1b[D\x1b[D\x1b[D\x1b[3~"}},
       {"Ctrl-K", {"AB.PARXYZ\x1b[D\x1b[D\x1b[D\x0b"}},
+      // On a line with text Ctrl-D deletes under the cursor; at its end it
+      // changes nothing.
+      {"Ctrl-D", {"AB.PXAR\x1b[D\x1b[D\x1b[D\x04\x05\x04"}},
       // A refused answer, then Up for it, mended: Ctrl-A, Delete.
       {"Up for the previous answer", {"/AB.PAR", "\x1b[A\x01\x1b[3~"}},
       // Up and Down again: the line being typed, still empty.
@@ -82,6 +85,9 @@ TEST_F(TerminalRun, CtrlDCtrlCAndALongPasteWithTheEditor) {
     EXPECT_TRUE(run.exitedWith(2)) << run.screen();
     EXPECT_TRUE(run.shown(" NO MORE INPUT: THE QUESTION WAS NOT ANSWERED"))
         << run.screen();
+    // Nothing shows the key, as without the editor.
+    EXPECT_EQ(std::string::npos, run.screenAfter("'SPLD4.PAR'").find("^D"))
+        << ::testing::PrintToString(run.screenAfter("'SPLD4.PAR'"));
     EXPECT_EQ("", run.modeChange());
   }
   {
