@@ -18,44 +18,11 @@
 #include <cstring>
 
 #include "platform/control_characters.h"
+#include "platform/stdio_files.h"
 #include "platform/disk_file_system.h"
 #include "platform/windows_text.h"
 
 namespace {
-
-class DiskInputFile : public InputFile {
- public:
-  explicit DiskInputFile(std::FILE* file) : file_(file) {}
-  ~DiskInputFile() override { std::fclose(file_); }
-  size_t read(char* buffer, size_t capacity) override {
-    return std::fread(buffer, 1, capacity, file_);
-  }
-
- private:
-  std::FILE* file_;
-};
-
-class DiskOutputFile : public OutputFile {
- public:
-  explicit DiskOutputFile(std::FILE* file) : file_(file) {}
-  ~DiskOutputFile() override {
-    if (file_ != nullptr) std::fclose(file_);
-  }
-  bool write(std::string_view bytes) override {
-    if (file_ == nullptr) return false;
-    return std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size();
-  }
-  bool flush() override { return file_ != nullptr && std::fflush(file_) == 0; }
-  bool close() override {
-    if (file_ == nullptr) return true;
-    bool ok = std::fclose(file_) == 0;
-    file_ = nullptr;
-    return ok;
-  }
-
- private:
-  std::FILE* file_;
-};
 
 class DiskFileLock : public FileLock {
  public:
@@ -91,12 +58,6 @@ std::string reasonOf(DWORD error) {
     default:
       return std::strerror(EIO);
   }
-}
-
-// The system takes a name up to its first NUL byte, which would be another
-// file than the one named.
-bool cutBySystem(const std::string& name) {
-  return name.find('\0') != std::string::npos;
 }
 
 bool isAbsolute(const std::string& name) {
@@ -147,14 +108,14 @@ std::unique_ptr<InputFile> DiskFileSystem::openForReading(
     const std::string& name, std::string& reason) {
   std::FILE* file = openFile(pathOf(name), L"rb", reason);
   if (file == nullptr) return nullptr;
-  return std::make_unique<DiskInputFile>(file);
+  return stdioInputFile(file);
 }
 
 std::unique_ptr<OutputFile> DiskFileSystem::create(const std::string& name,
                                                    std::string& reason) {
   std::FILE* file = openFile(pathOf(name), L"wb", reason);
   if (file == nullptr) return nullptr;
-  return std::make_unique<DiskOutputFile>(file);
+  return stdioOutputFile(file);
 }
 
 bool DiskFileSystem::writeWholeFile(const std::string& name,
