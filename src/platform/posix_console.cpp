@@ -18,14 +18,10 @@
 
 #include "platform/control_characters.h"
 #include "platform/locale_charset.h"
+#include "platform/terminal_screen.h"
 #include "platform/terminal_signals.h"
 
 namespace {
-
-// The alternate screen with the cursor hidden, and the way back, which the
-// signal handler also sends when the program ends on that screen.
-constexpr char kEnterAlternateScreen[] = "\x1b[?1049h\x1b[?25l\x1b[H\x1b[2J";
-constexpr char kLeaveAlternateScreen[] = "\x1b[?25h\x1b[?1049l";
 
 // Reads one byte within the time given (-1: no limit); false when none came
 // or the terminal has gone.
@@ -83,8 +79,6 @@ void takeOneKey(int timeoutMilliseconds) {
   }
 }
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
-
 // The line editor reads UTF-8; it is taken where the locale's character
 // set is UTF-8, with the character type set from the environment (and
 // nothing else: numbers keep the C locale's form). Elsewhere the locale
@@ -129,7 +123,8 @@ bool openWhenClosed(int fd) {
 
 }  // namespace
 
-PosixConsole::PosixConsole() {
+PosixConsole::PosixConsole()
+    : answers_([](std::string& into) { return readInput(into); }) {
   openWhenClosed(STDIN_FILENO);
   if (openWhenClosed(STDOUT_FILENO)) closedOutputError_ = EBADF;
   openWhenClosed(STDERR_FILENO);
@@ -235,7 +230,7 @@ void PosixConsole::writeError(std::string_view line) {
 }
 
 void PosixConsole::clearScreen() {
-  if (outputIsTerminal_) writeBytes("\x1b[H\x1b[2J");
+  if (outputIsTerminal_) writeBytes(kClearScreen);
 }
 
 void PosixConsole::enterGraphicsScreen() {
@@ -246,7 +241,7 @@ void PosixConsole::enterGraphicsScreen() {
 }
 
 void PosixConsole::leaveGraphicsScreen() {
-  graphicsRows_.clear();
+  graphics_.rows.clear();
   if (!onGraphicsScreen_) return;
   writeBytes(kLeaveAlternateScreen);
   flushOutput();
@@ -256,47 +251,26 @@ void PosixConsole::leaveGraphicsScreen() {
 
 void PosixConsole::moveCursor(int row, int column) {
   if (!outputIsTerminal_) return;
-  writeBytes("\x1b[" + std::to_string(row) + ";" + std::to_string(column) +
-             "H");
+  writeBytes(cursorTo(row, column));
 }
 
 void PosixConsole::showGraphicsScreen(const std::vector<std::string>& rows,
                                       int cursorRow, int cursorColumn) {
   if (!outputIsTerminal_) return;
-  graphicsRows_ = rows;
-  graphicsCursorRow_ = cursorRow;
-  graphicsCursorColumn_ = cursorColumn;
+  graphics_ = {rows, cursorRow, cursorColumn};
   drawGraphicsScreen();
 }
 
-// The rows kept, or, in a window too small for them, a notice of two short
-// lines in its middle that gives the size needed and the size it has.
+// The screen kept, in the window's size as the terminal gives it.
 void PosixConsole::drawGraphicsScreen() {
-  if (graphicsRows_.empty()) return;
+  if (graphics_.rows.empty()) return;
   struct winsize size {};
   const bool known = ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 &&
                      size.ws_col > 0 && size.ws_row > 0;
-  const int rowsNeeded = static_cast<int>(graphicsRows_.size());
-  clearScreen();
-  if (known && (size.ws_col < kGraphicsColumns || size.ws_row < rowsNeeded)) {
-    const std::string lines[] = {
-        "THE PLOT NEEDS " + std::to_string(kGraphicsColumns) + " x " +
-            std::to_string(rowsNeeded),
-        "THIS WINDOW IS " + std::to_string(size.ws_col) + " x " +
-            std::to_string(size.ws_row)};
-    const int top = std::max(1, (size.ws_row - 1) / 2);
-    for (int k = 0; k < 2; ++k) {
-      const int width = static_cast<int>(lines[k].size());
-      moveCursor(top + k, std::max(1, (size.ws_col - width) / 2 + 1));
-      writeBytes(lines[k]);
-    }
-  } else {
-    for (size_t row = 1; row <= graphicsRows_.size(); ++row) {
-      moveCursor(static_cast<int>(row), 1);
-      write(graphicsRows_[row - 1]);
-    }
-    moveCursor(graphicsCursorRow_, graphicsCursorColumn_);
-  }
+  ::drawGraphicsScreen(
+      graphics_, known, size.ws_col, size.ws_row,
+      [this](std::string_view bytes) { writeBytes(bytes); },
+      [this](std::string_view text) { write(text); });
   flushOutput();
 }
 
@@ -373,7 +347,7 @@ int PosixConsole::nextEditorByte() {
 
 std::optional<std::string> PosixConsole::readEdited(
     std::string_view extension) {
-  if (inputEnded_ || answerTooLong_) return std::nullopt;
+  if (answers_.ended() || answers_.tooLong()) return std::nullopt;
   // The editor draws the prompt again from the start of the line.
   std::string prompt;
   if (usableAsPrompt(pendingLine_)) {
@@ -385,10 +359,7 @@ std::optional<std::string> PosixConsole::readEdited(
   std::optional<std::string> line = editor_->readLine(prompt, extension);
   editing_ = false;
   pendingLine_.clear();
-  if (!line) {
-    inputEnded_ = true;
-    answerTooLong_ = editor_->lineWasTooLong();
-  }
+  if (!line) answers_.end(editor_->lineWasTooLong());
   return line;
 }
 
@@ -398,68 +369,26 @@ std::optional<std::string> PosixConsole::readFileName(
   return readLine();
 }
 
-bool PosixConsole::fillBuffer() {
-  if (inputEnded_) return false;
+bool PosixConsole::readInput(std::string& into) {
   char chunk[4096];
   for (;;) {
     ssize_t n = ::read(STDIN_FILENO, chunk, sizeof chunk);
     if (n > 0) {
-      buffer_.append(chunk, static_cast<size_t>(n));
+      into.append(chunk, static_cast<size_t>(n));
       return true;
     }
     if (n < 0 && errno == EINTR) continue;
-    inputEnded_ = true;
     return false;
   }
-}
-
-size_t PosixConsole::lineEnd() {
-  const void* found = std::memchr(buffer_.data() + scanned_, '\n',
-                                  buffer_.size() - scanned_);
-  if (found == nullptr) {
-    scanned_ = buffer_.size();
-    return std::string::npos;
-  }
-  return static_cast<size_t>(static_cast<const char*>(found) -
-                             buffer_.data());
-}
-
-void PosixConsole::consume(size_t count) {
-  buffer_.erase(0, count);
-  scanned_ = 0;
 }
 
 std::optional<std::string> PosixConsole::readLine() {
   if (editor_) return readEdited({});
   flushOutput();
-  if (answerTooLong_) return std::nullopt;
-  // The longest answer with a CR before its line feed.
-  constexpr size_t kMostHeld = kMaxAnswerLength + 1;
-  size_t end;
-  while ((end = lineEnd()) == std::string::npos &&
-         buffer_.size() <= kMostHeld && fillBuffer()) {
-  }
-  if (buffer_.empty() && inputEnded_) return std::nullopt;
-  std::string line;
-  if (end == std::string::npos) {
-    line = buffer_.substr(0, std::min(buffer_.size(), kMostHeld + 1));
-    consume(buffer_.size());
-  } else {
-    line = buffer_.substr(0, end);
-    consume(end + 1);
-  }
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  if (line.size() > kMaxAnswerLength) {
-    // The rest of such a line is not read: the run ends here.
-    answerTooLong_ = true;
-    inputEnded_ = true;
-    buffer_.clear();
-    buffer_.shrink_to_fit();
-    scanned_ = 0;
-    return std::nullopt;
-  }
+  std::optional<std::string> line = answers_.takeLine();
+  if (!line) return std::nullopt;
   if (!inputIsTerminal_) {
-    write(line);
+    write(*line);
     write("\n");
   }
   return line;
@@ -485,20 +414,5 @@ void PosixConsole::waitForKey() {
     return;
   }
   flushOutput();
-  // Only whether the next line is blank matters, so the look ends at its
-  // first other character. A blank line longer than an answer may be is
-  // left for the next answer, which refuses it.
-  size_t at = 0;
-  for (;;) {
-    while (at < buffer_.size() && buffer_[at] != '\n') {
-      if (!isBlank(buffer_[at])) return;
-      ++at;
-    }
-    if (at < buffer_.size()) {
-      consume(at + 1);
-      return;
-    }
-    if (at > kMaxAnswerLength + 1 || !fillBuffer()) break;
-  }
-  if (inputEnded_) consume(buffer_.size());
+  answers_.skipBlankLine();
 }

@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/answer_buffer.h"
 #include "platform/console.h"
 #include "platform/line_editor.h"
+#include "platform/terminal_screen.h"
 
 // The console on standard input and output.
 //
@@ -36,7 +38,7 @@ class PosixConsole : public Console {
   void writeError(std::string_view line) override;
   void clearScreen() override;
   std::optional<std::string> readLine() override;
-  bool answerWasTooLong() const override { return answerTooLong_; }
+  bool answerWasTooLong() const override { return answers_.tooLong(); }
   std::optional<std::string> readFileName(std::string_view extension) override;
   void pause(int seconds) override;
   void waitForKey() override;
@@ -55,12 +57,8 @@ class PosixConsole : public Console {
   static void setRestoreSequence(const char* sequence);
 
  private:
-  bool fillBuffer();
-  // Where the first line of the buffer ends (its line feed), or npos; each
-  // byte is looked at once however often this is asked.
-  size_t lineEnd();
-  // Drops the buffer's first `count` bytes.
-  void consume(size_t count);
+  // Reads what standard input has onto `into`; false at its end.
+  static bool readInput(std::string& into);
   void takeKey(int timeoutMilliseconds);
   // The program's own bytes, control sequences included.
   void writeBytes(std::string_view bytes);
@@ -82,14 +80,11 @@ class PosixConsole : public Console {
   bool outputIsTerminal_ = false;
   bool outputIsUtf8_ = false;
   bool onGraphicsScreen_ = false;
-  bool inputEnded_ = false;
-  bool answerTooLong_ = false;
   bool outputFailed_ = false;
   int closedOutputError_ = 0;  // EBADF when standard output was closed
   static constexpr size_t kOutputBufferSize = 4096;
   std::string pending_;  // console output not yet written
-  std::string buffer_;
-  size_t scanned_ = 0;  // bytes at the start of buffer_ without a line feed
+  AnswerBuffer answers_;
   bool inKeyWait_ = false;
   // With a terminal on both sides in a UTF-8 locale, answers are read with
   // the line editor; it shows the prompt itself, the text written since the
@@ -98,11 +93,7 @@ class PosixConsole : public Console {
   bool editing_ = false;
   bool editorRedraw_ = false;
   std::string pendingLine_;
-  // The graphics screen as last shown, kept to draw it again.
-  static constexpr int kGraphicsColumns = 80;
-  std::vector<std::string> graphicsRows_;
-  int graphicsCursorRow_ = 1;
-  int graphicsCursorColumn_ = 1;
+  GraphicsScreen graphics_;
 };
 
 #endif  // L9STATIC_PLATFORM_POSIX_CONSOLE_H_

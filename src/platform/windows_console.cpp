@@ -13,6 +13,7 @@
 
 #include "platform/control_characters.h"
 #include "platform/locale_charset.h"
+#include "platform/terminal_screen.h"
 #include "platform/windows_text.h"
 
 namespace {
@@ -51,18 +52,10 @@ BOOL WINAPI onConsoleEvent(DWORD event) {
   return FALSE;
 }
 
-// The alternate screen with the cursor hidden, and the way back, which the
-// control handler also sends when the program ends on that screen.
-constexpr char kEnterAlternateScreen[] = "\x1b[?1049h\x1b[?25l\x1b[H\x1b[2J";
-constexpr char kLeaveAlternateScreen[] = "\x1b[?25h\x1b[?1049l";
-
 // Keys as escape sequences instead of key events, which some terminals set
 // for their programs: a cursor key would then be several events, of which a
 // key wait takes only the first. The program reads key events.
 constexpr DWORD kVirtualTerminalInput = ENABLE_VIRTUAL_TERMINAL_INPUT;
-
-// The graphics screen's width in columns.
-constexpr int kGraphicsColumns = 80;
 
 // Output is gathered and written in pieces of about this size.
 constexpr size_t kOutputPiece = 16384;
@@ -126,11 +119,10 @@ bool isModifierKey(WORD key) {
   }
 }
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
-
 }  // namespace
 
-WindowsConsole::WindowsConsole() {
+WindowsConsole::WindowsConsole()
+    : answers_([this](std::string& into) { return readInput(into); }) {
   useBinaryStandardStreams();
   input_ = GetStdHandle(STD_INPUT_HANDLE);
   output_ = GetStdHandle(STD_OUTPUT_HANDLE);
@@ -253,7 +245,7 @@ void WindowsConsole::writeError(std::string_view line) {
 }
 
 void WindowsConsole::clearScreen() {
-  if (outputIsTerminal_) writeBytes("\x1b[H\x1b[2J");
+  if (outputIsTerminal_) writeBytes(kClearScreen);
 }
 
 void WindowsConsole::enterGraphicsScreen() {
@@ -265,7 +257,7 @@ void WindowsConsole::enterGraphicsScreen() {
 
 void WindowsConsole::leaveGraphicsScreen() {
   if (!onGraphicsScreen_) return;
-  graphicsRows_.clear();
+  graphics_.rows.clear();
   writeBytes(kLeaveAlternateScreen);
   flushOutput();
   restoreSequence.store(nullptr);
@@ -274,54 +266,31 @@ void WindowsConsole::leaveGraphicsScreen() {
 
 void WindowsConsole::moveCursor(int row, int column) {
   if (!outputIsTerminal_) return;
-  writeBytes("\x1b[" + std::to_string(row) + ";" + std::to_string(column) +
-             "H");
+  writeBytes(cursorTo(row, column));
 }
 
 void WindowsConsole::showGraphicsScreen(const std::vector<std::string>& rows,
                                         int cursorRow, int cursorColumn) {
   if (!outputIsTerminal_) return;
-  graphicsRows_ = rows;
-  graphicsCursorRow_ = cursorRow;
-  graphicsCursorColumn_ = cursorColumn;
+  graphics_ = {rows, cursorRow, cursorColumn};
   drawGraphicsScreen();
 }
 
-// The rows kept, or, in a window too small for them, a notice of two short
-// lines in its middle that gives the size needed and the size it has.
+// The screen kept, in the size of the console window.
 void WindowsConsole::drawGraphicsScreen() {
-  if (graphicsRows_.empty()) return;
+  if (graphics_.rows.empty()) return;
   CONSOLE_SCREEN_BUFFER_INFO info {};
   const bool known = GetConsoleScreenBufferInfo(output_, &info) != 0;
   const int columns = info.srWindow.Right - info.srWindow.Left + 1;
   const int windowRows = info.srWindow.Bottom - info.srWindow.Top + 1;
-  const int rowsNeeded = static_cast<int>(graphicsRows_.size());
-  clearScreen();
-  if (known && columns > 0 && windowRows > 0 &&
-      (columns < kGraphicsColumns || windowRows < rowsNeeded)) {
-    const std::string lines[] = {
-        "THE PLOT NEEDS " + std::to_string(kGraphicsColumns) + " x " +
-            std::to_string(rowsNeeded),
-        "THIS WINDOW IS " + std::to_string(columns) + " x " +
-            std::to_string(windowRows)};
-    const int top = std::max(1, (windowRows - 1) / 2);
-    for (int k = 0; k < 2; ++k) {
-      const int width = static_cast<int>(lines[k].size());
-      moveCursor(top + k, std::max(1, (columns - width) / 2 + 1));
-      writeBytes(lines[k]);
-    }
-  } else {
-    for (size_t row = 1; row <= graphicsRows_.size(); ++row) {
-      moveCursor(static_cast<int>(row), 1);
-      write(graphicsRows_[row - 1]);
-    }
-    moveCursor(graphicsCursorRow_, graphicsCursorColumn_);
-  }
+  ::drawGraphicsScreen(
+      graphics_, known && columns > 0 && windowRows > 0, columns, windowRows,
+      [this](std::string_view bytes) { writeBytes(bytes); },
+      [this](std::string_view text) { write(text); });
   flushOutput();
 }
 
-bool WindowsConsole::fillBuffer() {
-  if (inputEnded_) return false;
+bool WindowsConsole::readInput(std::string& into) {
   if (inputIsConsole_) {
     // The console's line mode: it echoes, edits the line and keeps the
     // history; a read ends with the Enter key. Ctrl-C breaks off the read
@@ -343,69 +312,25 @@ bool WindowsConsole::fillBuffer() {
     }
     SetConsoleMode(input_, savedInputMode);
     // Ctrl-Z at the start of a line is the console's end of input.
-    if (line.empty() || line[0] == 0x1a) {
-      inputEnded_ = true;
-      return false;
-    }
-    buffer_ += wideToUtf8(line);
+    if (line.empty() || line[0] == 0x1a) return false;
+    into += wideToUtf8(line);
     return true;
   }
   char chunk[4096];
   DWORD count = 0;
   if (ReadFile(input_, chunk, sizeof chunk, &count, nullptr) && count > 0) {
-    buffer_.append(chunk, count);
+    into.append(chunk, count);
     return true;
   }
-  inputEnded_ = true;
   return false;
-}
-
-size_t WindowsConsole::lineEnd() {
-  const void* found = std::memchr(buffer_.data() + scanned_, '\n',
-                                  buffer_.size() - scanned_);
-  if (found == nullptr) {
-    scanned_ = buffer_.size();
-    return std::string::npos;
-  }
-  return static_cast<size_t>(static_cast<const char*>(found) -
-                             buffer_.data());
-}
-
-void WindowsConsole::consume(size_t count) {
-  buffer_.erase(0, count);
-  scanned_ = 0;
 }
 
 std::optional<std::string> WindowsConsole::readLine() {
   flushOutput();
-  if (answerTooLong_) return std::nullopt;
-  // The longest answer with a CR before its line feed.
-  constexpr size_t kMostHeld = kMaxAnswerLength + 1;
-  size_t end;
-  while ((end = lineEnd()) == std::string::npos &&
-         buffer_.size() <= kMostHeld && fillBuffer()) {
-  }
-  if (buffer_.empty() && inputEnded_) return std::nullopt;
-  std::string line;
-  if (end == std::string::npos) {
-    line = buffer_.substr(0, std::min(buffer_.size(), kMostHeld + 1));
-    consume(buffer_.size());
-  } else {
-    line = buffer_.substr(0, end);
-    consume(end + 1);
-  }
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  if (line.size() > kMaxAnswerLength) {
-    // The rest of such a line is not read: the run ends here.
-    answerTooLong_ = true;
-    inputEnded_ = true;
-    buffer_.clear();
-    buffer_.shrink_to_fit();
-    scanned_ = 0;
-    return std::nullopt;
-  }
+  std::optional<std::string> line = answers_.takeLine();
+  if (!line) return std::nullopt;
   if (!inputIsConsole_) {
-    write(line);
+    write(*line);
     write("\n");
   }
   return line;
@@ -453,20 +378,5 @@ void WindowsConsole::waitForKey() {
     return;
   }
   flushOutput();
-  // Only whether the next line is blank matters, so the look ends at its
-  // first other character. A blank line longer than an answer may be is
-  // left for the next answer, which refuses it.
-  size_t at = 0;
-  for (;;) {
-    while (at < buffer_.size() && buffer_[at] != '\n') {
-      if (!isBlank(buffer_[at])) return;
-      ++at;
-    }
-    if (at < buffer_.size()) {
-      consume(at + 1);
-      return;
-    }
-    if (at > kMaxAnswerLength + 1 || !fillBuffer()) break;
-  }
-  if (inputEnded_) consume(buffer_.size());
+  answers_.skipBlankLine();
 }

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/answer_buffer.h"
 #include "platform/console.h"
+#include "platform/terminal_screen.h"
 
 // The console on standard input and output, on Windows.
 //
@@ -40,7 +42,7 @@ class WindowsConsole : public Console {
   void writeError(std::string_view line) override;
   void clearScreen() override;
   std::optional<std::string> readLine() override;
-  bool answerWasTooLong() const override { return answerTooLong_; }
+  bool answerWasTooLong() const override { return answers_.tooLong(); }
   void pause(int seconds) override;
   void waitForKey() override;
   bool outputIsTerminal() const override { return outputIsTerminal_; }
@@ -57,12 +59,9 @@ class WindowsConsole : public Console {
   void writeBytes(std::string_view bytes);
   void flushOutput();
   void noteOutputFailure(const std::string& reason);
-  bool fillBuffer();
-  // Where the first line of the buffer ends (its line feed), or npos; each
-  // byte is looked at once however often this is asked.
-  size_t lineEnd();
-  // Drops the buffer's first `count` bytes.
-  void consume(size_t count);
+  // Reads what standard input has onto `into`, a line at a time from a
+  // console window; false at its end.
+  bool readInput(std::string& into);
   void takeKey(unsigned long timeoutMilliseconds);
   // The graphics screen kept by showGraphicsScreen, drawn again when the
   // window changes size: its rows, or a notice while the window is too
@@ -78,16 +77,11 @@ class WindowsConsole : public Console {
   bool outputIsTerminal_ = false;
   bool outputIsUtf8_ = false;
   bool onGraphicsScreen_ = false;
-  bool inputEnded_ = false;
-  bool answerTooLong_ = false;
   bool outputFailed_ = false;
   bool readerGone_ = false;  // the output was a pipe that nobody reads
   std::string pending_;  // output not yet written
-  std::string buffer_;   // input read but not yet taken
-  size_t scanned_ = 0;   // bytes at the start of buffer_ without a line feed
-  std::vector<std::string> graphicsRows_;
-  int graphicsCursorRow_ = 1;
-  int graphicsCursorColumn_ = 1;
+  AnswerBuffer answers_;  // input read but not yet taken
+  GraphicsScreen graphics_;
 };
 
 #endif  // L9STATIC_PLATFORM_WINDOWS_CONSOLE_H_
