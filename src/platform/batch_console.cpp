@@ -1,7 +1,6 @@
 #include "platform/batch_console.h"
 
 #ifndef _WIN32
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -13,28 +12,12 @@
 #include <string>
 
 #include "platform/control_characters.h"
+#include "platform/standard_streams.h"
 #ifdef _WIN32
 #include "platform/windows_text.h"
 #endif
 
 namespace {
-
-// A standard stream that was closed gets /dev/null, so that the first file
-// the run opens does not take its number; true when it was closed.
-bool openWhenClosed(int fd) {
-#ifndef _WIN32
-  if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) return false;
-  int opened = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
-  if (opened >= 0 && opened != fd) {
-    dup2(opened, fd);
-    close(opened);
-  }
-  return true;
-#else
-  (void)fd;
-  return false;
-#endif
-}
 
 bool isTerminal(int fd) {
 #ifndef _WIN32
@@ -117,7 +100,5 @@ void BatchConsole::noteOutputFailure(int error) {
   }
   if (outputFailed_) return;
   outputFailed_ = true;
-  std::fprintf(stderr, "l9static: cannot write the console output: %s\n",
-               std::strerror(error));
-  std::fflush(stderr);
+  reportOutputFailure(error);
 }

@@ -18,6 +18,7 @@
 
 #include "platform/control_characters.h"
 #include "platform/locale_charset.h"
+#include "platform/standard_streams.h"
 #include "platform/terminal_screen.h"
 #include "platform/terminal_signals.h"
 
@@ -107,17 +108,6 @@ bool usableAsPrompt(const std::string& text) {
   if (text.size() > 40) return false;
   for (char c : text)
     if (c < 0x20 || c > 0x7e) return false;
-  return true;
-}
-
-// Opens /dev/null on a standard stream that is closed; true when it was.
-bool openWhenClosed(int fd) {
-  if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) return false;
-  int opened = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
-  if (opened >= 0 && opened != fd) {
-    dup2(opened, fd);
-    close(opened);
-  }
   return true;
 }
 
@@ -212,9 +202,7 @@ void PosixConsole::noteOutputFailure(int error) {
   }
   if (outputFailed_) return;
   outputFailed_ = true;
-  std::fprintf(stderr, "l9static: cannot write the console output: %s\n",
-               std::strerror(error));
-  std::fflush(stderr);
+  reportOutputFailure(error);
 }
 
 bool PosixConsole::finishOutput() {

@@ -68,21 +68,6 @@ bool isConsole(HANDLE handle, DWORD& mode) {
   return isUsable(handle) && GetConsoleMode(handle, &mode) != 0;
 }
 
-bool writeToConsole(HANDLE handle, std::string_view text) {
-  std::wstring wide = utf8ToWideForDisplay(text);
-  const wchar_t* next = wide.data();
-  size_t left = wide.size();
-  while (left > 0) {
-    DWORD piece = static_cast<DWORD>(left < 8192 ? left : 8192);
-    DWORD written = 0;
-    if (!WriteConsoleW(handle, next, piece, &written, nullptr) || written == 0)
-      return false;
-    next += written;
-    left -= written;
-  }
-  return true;
-}
-
 // Why output could not be written, as the C library and Linux word it;
 // empty for a pipe whose reader has gone, which is no failure of the run.
 std::string outputFailureReason(DWORD error) {

@@ -92,7 +92,10 @@ bool streamIsConsole(int fd) {
 }
 
 bool writeToConsoleStream(int fd, std::string_view text) {
-  HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+  return writeToConsole(reinterpret_cast<HANDLE>(_get_osfhandle(fd)), text);
+}
+
+bool writeToConsole(void* handle, std::string_view text) {
   std::wstring wide = utf8ToWideForDisplay(text);
   const wchar_t* next = wide.data();
   size_t left = wide.size();

@@ -37,5 +37,7 @@ bool streamIsConsole(int fd);
 // wide-character call, so that it shows whatever the console's code page;
 // false when it could not be written.
 bool writeToConsoleStream(int fd, std::string_view text);
+// The same on a console handle.
+bool writeToConsole(void* handle, std::string_view text);
 
 #endif  // L9STATIC_PLATFORM_WINDOWS_TEXT_H_
