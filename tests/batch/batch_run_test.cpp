@@ -21,13 +21,9 @@
 #include <nlohmann/json.hpp>
 
 #include "driver/command_line.h"
+#include "support/test_files.h"
 
 namespace {
-
-std::string fromEnvironment(const char* name, const char* otherwise) {
-  const char* value = std::getenv(name);
-  return value != nullptr && *value != '\0' ? value : otherwise;
-}
 
 // The program built beside the tests, unless L9STATIC_WHOLE_RUN_PROGRAM
 // names another, started by L9STATIC_WHOLE_RUN_LAUNCHER when that is set
@@ -36,36 +32,6 @@ const std::string kProgram =
     fromEnvironment("L9STATIC_WHOLE_RUN_PROGRAM", L9STATIC_PROGRAM);
 const std::string kLauncher =
     fromEnvironment("L9STATIC_WHOLE_RUN_LAUNCHER", "");
-
-std::string examplesFolder() {
-  const std::string here = __FILE__;
-  return here.substr(0, here.rfind("/tests/")) + "/examples";
-}
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-bool exists(const std::string& path) {
-  struct stat status {};
-  return stat(path.c_str(), &status) == 0;
-}
-
-std::vector<std::string> entries(const std::string& directory) {
-  std::vector<std::string> names;
-  if (DIR* dir = opendir(directory.c_str())) {
-    while (dirent* entry = readdir(dir)) {
-      const std::string name = entry->d_name;
-      if (name != "." && name != "..") names.push_back(name);
-    }
-    closedir(dir);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 std::vector<std::string> linesOf(const std::string& text) {
   std::vector<std::string> lines;
@@ -82,11 +48,9 @@ struct Outcome {
 
 // A folder of its own under /tmp with a copy of the examples, removed at the
 // end.
-class Folder {
+class Folder : public TempFolder {
  public:
-  Folder() {
-    char pattern[] = "/tmp/l9static-batch-XXXXXX";
-    if (mkdtemp(pattern) != nullptr) path_ = pattern;
+  Folder() : TempFolder("batch") {
     // Only the experiments' inputs: the README's run leaves the example's
     // reports and results beside them.
     const std::string examples = examplesFolder();
@@ -96,22 +60,6 @@ class Folder {
       if (name[0] != '.' && (kind == ".PAR" || kind == ".DAT"))
         put(name, readFile(examples + "/" + name));
     }
-  }
-  ~Folder() {
-    if (path_.empty()) return;
-    const std::string command = "rm -rf '" + path_ + "'";
-    EXPECT_EQ(0, system(command.c_str()));
-  }
-  Folder(const Folder&) = delete;
-  Folder& operator=(const Folder&) = delete;
-
-  const std::string& path() const { return path_; }
-  std::string at(const std::string& name) const { return path_ + "/" + name; }
-  void put(const std::string& name, const std::string& contents) const {
-    std::ofstream(at(name), std::ios::binary) << contents;
-  }
-  std::string contents(const std::string& name) const {
-    return readFile(at(name));
   }
   void makeFolder(const std::string& name) const {
     ASSERT_EQ(0, mkdir(at(name).c_str(), 0755)) << name;
@@ -136,7 +84,7 @@ class Folder {
     Outcome outcome;
     const pid_t child = fork();
     if (child == 0) {
-      if (chdir(path_.c_str()) != 0) _exit(127);
+      if (chdir(path().c_str()) != 0) _exit(127);
       const int input = open(in.c_str(), O_RDONLY);
       const int toOutput =
           open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -159,9 +107,6 @@ class Folder {
     unlink(err.c_str());
     return outcome;
   }
-
- private:
-  std::string path_;
 };
 
 std::vector<std::string> reportNames(const std::string& base) {

@@ -12,45 +12,22 @@
 #include <string>
 #include <vector>
 
+#include "support/test_files.h"
+
 namespace {
 
 class DiskFileSystemTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/l9static-files-XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(pattern));
-    directory = pattern;
-  }
-  void TearDown() override {
-    std::string command = "rm -rf '" + directory + "'";
-    ASSERT_EQ(0, system(command.c_str()));
-  }
-  std::string path(const std::string& name) const {
-    return directory + "/" + name;
-  }
+  std::string path(const std::string& name) const { return folder.at(name); }
   std::string contents(const std::string& name) const {
-    std::ifstream in(path(name), std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return folder.contents(name);
   }
   void put(const std::string& name, const std::string& text) const {
-    std::ofstream(path(name), std::ios::binary) << text;
+    folder.put(name, text);
   }
-  // The names in the folder, sorted, hidden ones too.
-  std::vector<std::string> names() const {
-    std::vector<std::string> found;
-    if (DIR* dir = opendir(directory.c_str())) {
-      while (dirent* entry = readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name != "." && name != "..") found.push_back(name);
-      }
-      closedir(dir);
-    }
-    std::sort(found.begin(), found.end());
-    return found;
-  }
-  std::string directory;
+  std::vector<std::string> names() const { return folder.names(); }
+  TempFolder folder{"files"};
+  const std::string directory = folder.path();
 };
 
 // The tests that both systems pass are in disk_files_everywhere_test.cpp;

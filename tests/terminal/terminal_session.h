@@ -34,6 +34,8 @@
 #include <string>
 #include <vector>
 
+#include "support/test_files.h"
+
 extern char** environ;
 
 
@@ -48,36 +50,11 @@ inline constexpr double kBound = 10.0;
 // A whole run writes some 20 KB to the screen; far more is a fault.
 inline constexpr size_t kScreenLimit = 8 << 20;
 
-// The shipped examples, found from this source file's place in the tree.
-inline std::string examplesFolder() {
-  const std::string here = __FILE__;
-  return here.substr(0, here.rfind("/tests/")) + "/examples";
-}
-
 // The expected files of a whole-run case.
 inline std::string caseExpectations(const std::string& name) {
   const std::string here = __FILE__;
   return here.substr(0, here.rfind("/tests/")) + "/tests/whole_run/cases/" +
          name + "/expected/";
-}
-
-inline std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-inline std::vector<std::string> entries(const std::string& directory) {
-  std::vector<std::string> names;
-  if (DIR* dir = opendir(directory.c_str())) {
-    while (dirent* entry = readdir(dir)) {
-      const std::string name = entry->d_name;
-      if (name != "." && name != "..") names.push_back(name);
-    }
-    closedir(dir);
-  }
-  return names;
 }
 
 inline double secondsSince(SteadyClock::time_point start) {

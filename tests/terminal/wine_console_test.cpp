@@ -29,6 +29,8 @@
 #include <string>
 #include <vector>
 
+#include "support/test_files.h"
+
 namespace {
 
 using SteadyClock = std::chrono::steady_clock;
@@ -36,18 +38,6 @@ using SteadyClock = std::chrono::steady_clock;
 std::string windowsProgram() {
   const char* program = std::getenv("L9STATIC_WINDOWS_PROGRAM");
   return program != nullptr ? program : "";
-}
-
-std::string examplesFolder() {
-  const std::string here = __FILE__;
-  return here.substr(0, here.rfind("/tests/")) + "/examples";
-}
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 double secondsSince(SteadyClock::time_point start) {

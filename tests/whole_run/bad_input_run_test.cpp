@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include "support/test_files.h"
+
 namespace {
 
 const std::string kProgram = L9STATIC_PROGRAM;
@@ -38,18 +40,6 @@ const char kAnswersWithPlot[] = "no\n1\n\n\n1\n2,2,2,2\n2,1,1,2\n0,0,0,0\n";
 
 // Peak resident size a run must stay below, whatever its input.
 constexpr long kMemoryBoundKilobytes = 64 * 1024;
-
-std::string examplesFolder() {
-  const std::string here = __FILE__;
-  return here.substr(0, here.rfind("/tests/")) + "/examples";
-}
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 std::string lastLine(const std::string& text) {
   std::string rest = text;
@@ -74,29 +64,12 @@ struct Setting {
 };
 
 // A folder of its own with the example in it, removed afterwards.
-class RunFolder {
+class RunFolder : public TempFolder {
  public:
-  RunFolder() {
-    char pattern[] = "/tmp/l9static-bad-XXXXXX";
-    if (mkdtemp(pattern) != nullptr) path_ = pattern;
+  RunFolder() : TempFolder("bad") {
     for (const char* name : {"SPLD4.PAR", "SPLD4.DAT"})
       put(name, readFile(examplesFolder() + "/" + name));
     put("answers", kAnswers);
-  }
-  ~RunFolder() {
-    std::string command = "rm -rf '" + path_ + "'";
-    if (system(command.c_str()) != 0) ADD_FAILURE() << "not removed";
-  }
-  RunFolder(const RunFolder&) = delete;
-  RunFolder& operator=(const RunFolder&) = delete;
-
-  const std::string& path() const { return path_; }
-  std::string at(const std::string& name) const { return path_ + "/" + name; }
-  void put(const std::string& name, const std::string& contents) const {
-    std::ofstream(at(name), std::ios::binary) << contents;
-  }
-  std::string contents(const std::string& name) const {
-    return readFile(at(name));
   }
   bool has(const std::string& name) const {
     struct stat status {};
@@ -106,19 +79,6 @@ class RunFolder {
     unlink(at(name).c_str());
     if (symlink(target.c_str(), at(name).c_str()) != 0)
       ADD_FAILURE() << "symlink " << name << ": " << std::strerror(errno);
-  }
-  // Every name in the folder, hidden ones too, sorted.
-  std::vector<std::string> names() const {
-    std::vector<std::string> found;
-    if (DIR* dir = opendir(path_.c_str())) {
-      while (dirent* entry = readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name != "." && name != "..") found.push_back(name);
-      }
-      closedir(dir);
-    }
-    std::sort(found.begin(), found.end());
-    return found;
   }
 
   // Starts the program in the folder with the clock frozen. The standard
@@ -138,7 +98,7 @@ class RunFolder {
                                   : at(setting.input);
     pid_t child = fork();
     if (child == 0) {
-      if (chdir(path_.c_str()) != 0) _exit(127);
+      if (chdir(path().c_str()) != 0) _exit(127);
       if (input.empty()) {
         dup2(in[0], STDIN_FILENO);
       } else {
@@ -217,9 +177,6 @@ class RunFolder {
     outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     outcome.peakKilobytes = usage.ru_maxrss;
   }
-
- private:
-  std::string path_;
 };
 
 // Input without a line end, however long, is refused within a bounded
