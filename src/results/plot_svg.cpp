@@ -19,12 +19,31 @@ constexpr float kGap = 14;     // between panels
 // Coordinates in the picture: tenths, finer than any screen needs, made
 // without the exact decimal expansion of the value texts (a page holds
 // hundreds of them).
-std::string coordinate(float x) {
+void appendCoordinate(std::string& out, float x) {
   const long long tenths = std::llround(static_cast<double>(x) * 10);
-  const unsigned long long magnitude =
+  unsigned long long magnitude =
       static_cast<unsigned long long>(tenths < 0 ? -tenths : tenths);
-  return (tenths < 0 ? "-" : "") + std::to_string(magnitude / 10) + "." +
-         std::to_string(magnitude % 10);
+  char digits[24];
+  char* const end = digits + sizeof digits;
+  char* at = end;
+  *--at = static_cast<char>('0' + magnitude % 10);
+  *--at = '.';
+  magnitude /= 10;
+  do {
+    *--at = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (tenths < 0) *--at = '-';
+  out.append(at, static_cast<size_t>(end - at));
+}
+
+// An attribute with a coordinate for its value: ` name="12.5"`.
+void appendAt(std::string& out, const char* name, float x) {
+  out += ' ';
+  out += name;
+  out += "=\"";
+  appendCoordinate(out, x);
+  out += '"';
 }
 
 // Enough decimals that neighbouring ticks read differently.
@@ -60,6 +79,12 @@ std::vector<float> axisTicks(float low, float high) {
 }
 
 std::string effectPlotSvg(const EffectPlot& plot) {
+  std::string svg;
+  appendEffectPlotSvg(svg, plot);
+  return svg;
+}
+
+void appendEffectPlotSvg(std::string& svg, const EffectPlot& plot) {
   float low = plot.overall;
   float high = plot.overall;
   for (const EffectPanel& panel : plot.panels)
@@ -78,87 +103,126 @@ std::string effectPlotSvg(const EffectPlot& plot) {
   const int decimals =
       ticks.size() >= 2 ? tickDecimals(ticks[1] - ticks[0]) : 2;
 
-  std::string svg =
-      "<svg xmlns=\"http://www.w3.org/2000/svg\" id=\"" + escapedText(plot.id) +
-      "\" class=\"effects-plot\" viewBox=\"0 0 " + coordinate(kWidth) + " " +
-      coordinate(kHeight) + "\" role=\"img\" aria-labelledby=\"" +
-      escapedText(plot.id) + "-title\">\n";
-  svg += "<title id=\"" + escapedText(plot.id) + "-title\">" +
-         escapedText(plot.caption) + "</title>\n";
+  svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" id=\"";
+  appendEscaped(svg, plot.id);
+  svg += "\" class=\"effects-plot\" viewBox=\"0 0 ";
+  appendCoordinate(svg, kWidth);
+  svg += ' ';
+  appendCoordinate(svg, kHeight);
+  svg += "\" role=\"img\" aria-labelledby=\"";
+  appendEscaped(svg, plot.id);
+  svg += "-title\">\n<title id=\"";
+  appendEscaped(svg, plot.id);
+  svg += "-title\">";
+  appendEscaped(svg, plot.caption);
+  svg += "</title>\n";
 
   // The common y axis, its ticks, labels and unit.
-  svg += "<g class=\"axis\">\n";
-  svg += "<line x1=\"" + coordinate(kLeft) + "\" y1=\"" + coordinate(plotTop) +
-         "\" x2=\"" + coordinate(kLeft) + "\" y2=\"" + coordinate(plotBottom) +
-         "\"/>\n";
+  svg += "<g class=\"axis\">\n<line";
+  appendAt(svg, "x1", kLeft);
+  appendAt(svg, "y1", plotTop);
+  appendAt(svg, "x2", kLeft);
+  appendAt(svg, "y2", plotBottom);
+  svg += "/>\n";
   for (float t : ticks) {
-    const std::string y = coordinate(yOf(t));
-    svg += "<line class=\"grid\" x1=\"" + coordinate(kLeft) + "\" y1=\"" + y +
-           "\" x2=\"" + coordinate(kWidth - kRight) + "\" y2=\"" + y + "\"/>\n";
-    svg += "<line x1=\"" + coordinate(kLeft - 5) + "\" y1=\"" + y + "\" x2=\"" +
-           coordinate(kLeft) + "\" y2=\"" + y + "\"/>\n";
-    svg += "<text class=\"tick\" x=\"" + coordinate(kLeft - 8) + "\" y=\"" +
-           coordinate(yOf(t) + 4) + "\">" + fixedText(t, decimals) +
-           "</text>\n";
+    const float y = yOf(t);
+    svg += "<line class=\"grid\"";
+    appendAt(svg, "x1", kLeft);
+    appendAt(svg, "y1", y);
+    appendAt(svg, "x2", kWidth - kRight);
+    appendAt(svg, "y2", y);
+    svg += "/>\n<line";
+    appendAt(svg, "x1", kLeft - 5);
+    appendAt(svg, "y1", y);
+    appendAt(svg, "x2", kLeft);
+    appendAt(svg, "y2", y);
+    svg += "/>\n<text class=\"tick\"";
+    appendAt(svg, "x", kLeft - 8);
+    appendAt(svg, "y", y + 4);
+    svg += '>';
+    svg += fixedText(t, decimals);
+    svg += "</text>\n";
   }
-  svg += "<text class=\"unit\" x=\"12\" y=\"" +
-         coordinate((plotTop + plotBottom) / 2) +
-         "\" transform=\"rotate(-90 12 " +
-         coordinate((plotTop + plotBottom) / 2) + ")\">" +
-         escapedText(plot.axisUnit) + "</text>\n";
-  svg += "</g>\n";
+  svg += "<text class=\"unit\" x=\"12\"";
+  appendAt(svg, "y", (plotTop + plotBottom) / 2);
+  svg += " transform=\"rotate(-90 12 ";
+  appendCoordinate(svg, (plotTop + plotBottom) / 2);
+  svg += ")\">";
+  appendEscaped(svg, plot.axisUnit);
+  svg += "</text>\n</g>\n";
 
   const size_t count = std::max<size_t>(plot.panels.size(), 1);
   const float panelWidth =
       (kWidth - kLeft - kRight - kGap * static_cast<float>(count)) /
       static_cast<float>(count);
+  std::string marks;
   for (size_t k = 0; k < plot.panels.size(); ++k) {
     const EffectPanel& panel = plot.panels[k];
     const float x0 =
         kLeft + kGap / 2 + static_cast<float>(k) * (panelWidth + kGap);
     const float x1 = x0 + panelWidth;
-    svg += std::string("<g class=\"panel") + (panel.pooled ? " pooled" : "") +
-           "\">\n";
-    svg += "<rect class=\"frame\" x=\"" + coordinate(x0) + "\" y=\"" +
-           coordinate(plotTop) + "\" width=\"" + coordinate(panelWidth) +
-           "\" height=\"" + coordinate(plotBottom - plotTop) + "\"/>\n";
-    svg += "<text class=\"panel-title\" x=\"" + coordinate((x0 + x1) / 2) +
-           "\" y=\"" + coordinate(plotTop - 10) + "\">" +
-           escapedText(panel.title) + (panel.pooled ? " (pooled)" : "") +
-           "</text>\n";
-    const std::string yOverall = coordinate(yOf(plot.overall));
-    svg += "<line class=\"overall\" x1=\"" + coordinate(x0) + "\" y1=\"" +
-           yOverall + "\" x2=\"" + coordinate(x1) + "\" y2=\"" + yOverall +
-           "\"/>\n";
+    svg +=
+        panel.pooled ? "<g class=\"panel pooled\">\n" : "<g class=\"panel\">\n";
+    svg += "<rect class=\"frame\"";
+    appendAt(svg, "x", x0);
+    appendAt(svg, "y", plotTop);
+    appendAt(svg, "width", panelWidth);
+    appendAt(svg, "height", plotBottom - plotTop);
+    svg += "/>\n<text class=\"panel-title\"";
+    appendAt(svg, "x", (x0 + x1) / 2);
+    appendAt(svg, "y", plotTop - 10);
+    svg += '>';
+    appendEscaped(svg, panel.title);
+    if (panel.pooled) svg += " (pooled)";
+    svg += "</text>\n<line class=\"overall\"";
+    const float yOverall = yOf(plot.overall);
+    appendAt(svg, "x1", x0);
+    appendAt(svg, "y1", yOverall);
+    appendAt(svg, "x2", x1);
+    appendAt(svg, "y2", yOverall);
+    svg += "/>\n";
     const size_t levels = panel.averages.size();
+    // The level names come before the curve, its point marks after it.
     std::string points;
-    std::string marks;
+    marks.clear();
     for (size_t l = 0; l < levels; ++l) {
       const float x = x0 + panelWidth * (static_cast<float>(l) + 0.5f) /
                                static_cast<float>(levels);
       const float v = panel.averages[l];
-      const std::string name =
-          l < panel.levelNames.size() ? panel.levelNames[l] : "";
-      svg += "<text class=\"level\" x=\"" + coordinate(x) + "\" y=\"" +
-             coordinate(plotBottom + 16) + "\">" + escapedText(name) +
-             "</text>\n";
+      const std::string_view name = l < panel.levelNames.size()
+                                        ? std::string_view(panel.levelNames[l])
+                                        : std::string_view();
+      svg += "<text class=\"level\"";
+      appendAt(svg, "x", x);
+      appendAt(svg, "y", plotBottom + 16);
+      svg += '>';
+      appendEscaped(svg, name);
+      svg += "</text>\n";
       if (!std::isfinite(v)) continue;
-      if (!points.empty()) points += " ";
-      points += coordinate(x) + "," + coordinate(yOf(v));
+      if (!points.empty()) points += ' ';
+      appendCoordinate(points, x);
+      points += ',';
+      appendCoordinate(points, yOf(v));
       // Each point names its level and value for a screen reader.
-      marks += "<circle cx=\"" + coordinate(x) + "\" cy=\"" +
-               coordinate(yOf(v)) + "\" r=\"3.5\" aria-label=\"" +
-               escapedText(name + ": " + fixedText(v, plot.valueDecimals)) +
-               "\"/>\n";
+      marks += "<circle";
+      appendAt(marks, "cx", x);
+      appendAt(marks, "cy", yOf(v));
+      marks += " r=\"3.5\" aria-label=\"";
+      appendEscaped(marks, name);
+      marks += ": ";
+      appendEscaped(marks, fixedText(v, plot.valueDecimals));
+      marks += "\"/>\n";
     }
-    svg += "<polyline class=\"effect\" points=\"" + points + "\"/>\n";
+    svg += "<polyline class=\"effect\" points=\"";
+    svg += points;
+    svg += "\"/>\n";
     svg += marks;
     svg += "</g>\n";
   }
-  svg += "<text class=\"legend\" x=\"" + coordinate(kLeft) + "\" y=\"" +
-         coordinate(kHeight - 10) +
-         "\">Level averages joined by lines; dashed: the overall average " +
-         fixedText(plot.overall, plot.valueDecimals) + "</text>\n";
-  svg += "</svg>\n";
-  return svg;
+  svg += "<text class=\"legend\"";
+  appendAt(svg, "x", kLeft);
+  appendAt(svg, "y", kHeight - 10);
+  svg += ">Level averages joined by lines; dashed: the overall average ";
+  svg += fixedText(plot.overall, plot.valueDecimals);
+  svg += "</text>\n</svg>\n";
 }

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // One factor's panel of a main-effects plot.
@@ -32,5 +33,7 @@ std::vector<float> axisTicks(float low, float high);
 // one polyline, the overall average dashed, pooled factors drawn grey with
 // "(pooled)" in their title. Every text is escaped.
 std::string effectPlotSvg(const EffectPlot& plot);
+// The same, appended to `out`.
+void appendEffectPlotSvg(std::string& out, const EffectPlot& plot);
 
 #endif  // L9STATIC_RESULTS_PLOT_SVG_H_

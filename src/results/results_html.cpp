@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "analysis/variance.h"
@@ -81,32 +82,63 @@ footer { margin-top: 8mm; border-top: 1px solid #888; padding-top: 2mm;
 }
 )";
 
-std::string esc(const std::string& raw) {
-  return escapedText(trimmedText(raw));
+// The page grows in one string: every piece below is appended to `out`.
+
+// A text from the input files, without its padding, escaped.
+void esc(std::string& out, const std::string& raw) {
+  appendEscaped(out, trimmedView(raw));
 }
 
-std::string cell(const std::string& text, const char* cls = "text") {
-  return std::string("<td class=\"") + cls + "\">" + text + "</td>";
+void cell(std::string& out, std::string_view text, const char* cls = "text") {
+  out += "<td class=\"";
+  out += cls;
+  out += "\">";
+  out += text;
+  out += "</td>";
 }
-std::string num(float x, int decimals) {
-  return cell(fixedText(x, decimals), "num");
+void escCell(std::string& out, const std::string& raw) {
+  out += "<td class=\"text\">";
+  esc(out, raw);
+  out += "</td>";
 }
-std::string num(int n) { return cell(std::to_string(n), "num"); }
-std::string rowHead(const std::string& text) {
-  return "<th scope=\"row\">" + text + "</th>";
+void num(std::string& out, float x, int decimals) {
+  cell(out, fixedText(x, decimals), "num");
 }
-std::string colHeads(const std::vector<std::string>& heads) {
-  std::string row = "<thead><tr>";
-  for (const std::string& h : heads) row += "<th scope=\"col\">" + h + "</th>";
-  return row + "</tr></thead>\n";
+void num(std::string& out, int n) { cell(out, std::to_string(n), "num"); }
+void emptyCells(std::string& out, int numbers, bool text) {
+  for (int k = 0; k < numbers; ++k) out += "<td class=\"num\"></td>";
+  if (text) out += "<td class=\"text\"></td>";
 }
-std::string missing(const char* what) {
-  return std::string("<p class=\"missing\">") + what + "</p>\n";
+void rowHead(std::string& out, std::string_view text) {
+  out += "<th scope=\"row\">";
+  out += text;
+  out += "</th>";
+}
+void colHeads(std::string& out, const std::vector<std::string>& heads) {
+  out += "<thead><tr>";
+  for (const std::string& h : heads) {
+    out += "<th scope=\"col\">";
+    out += h;
+    out += "</th>";
+  }
+  out += "</tr></thead>\n";
+}
+void missing(std::string& out, const char* what) {
+  out += "<p class=\"missing\">";
+  out += what;
+  out += "</p>\n";
 }
 const char kNotReached[] = "Not computed: the run ended before this step.";
 
+void factorLabel(std::string& out, const ControlFactor& factor) {
+  esc(out, factor.letter);
+  out += ' ';
+  esc(out, factor.name);
+}
 std::string factorLabel(const ControlFactor& factor) {
-  return esc(factor.letter) + " " + esc(factor.name);
+  std::string label;
+  factorLabel(label, factor);
+  return label;
 }
 
 // Decimals that show a value in the characteristic's units to about five
@@ -124,28 +156,40 @@ int unitDecimals(const RunResults& r) {
   return decimals;
 }
 
-std::string snTypeName(const RunResults& r) {
-  const SnType type = r.options.snType;
-  if (type < 1 || type > 5) return "";
-  return esc(kSnTypeNames[type]);
-}
-
-std::string titleBlock(const RunResults& r) {
-  std::string out = "<header>\n<h1>" + esc(r.plan.experimentTitle) + "</h1>\n";
-  out += "<dl class=\"facts\">\n";
-  auto fact = [&](const char* term, const std::string& value) {
-    out += std::string("<dt>") + term + "</dt><dd>" + value + "</dd>\n";
+void titleBlock(const RunResults& r, std::string& out) {
+  out += "<header>\n<h1>";
+  esc(out, r.plan.experimentTitle);
+  out += "</h1>\n<dl class=\"facts\">\n";
+  auto term = [&](const char* name) {
+    out += "<dt>";
+    out += name;
+    out += "</dt><dd>";
   };
   if (reachedStage(r, RunStage::kSnTypeChosen)) {
-    fact("Characteristic",
-         esc(r.data.QCNAME) + " (" + esc(r.data.QCUNITS) + ")");
-    fact("S/N ratio type", snTypeName(r));
+    term("Characteristic");
+    esc(out, r.data.QCNAME);
+    out += " (";
+    esc(out, r.data.QCUNITS);
+    out += ")</dd>\n";
+    term("S/N ratio type");
+    const SnType type = r.options.snType;
+    if (type >= 1 && type <= 5) esc(out, kSnTypeNames[type]);
+    out += "</dd>\n";
   }
-  fact("Date", escapedText(r.dateText) + " " + escapedText(r.timeText));
-  fact("Parameter file", escapedText(r.options.parFileName));
-  fact("Data file", escapedText(r.options.datFileName));
-  fact("Status", std::string(statusName(r.status)) + " (exit status " +
-                     std::to_string(r.exitStatus) + ")");
+  term("Date");
+  appendEscaped(out, r.dateText);
+  out += ' ';
+  appendEscaped(out, r.timeText);
+  out += "</dd>\n";
+  term("Parameter file");
+  appendEscaped(out, r.options.parFileName);
+  out += "</dd>\n";
+  term("Data file");
+  appendEscaped(out, r.options.datFileName);
+  out += "</dd>\n";
+  term("Status");
+  out += statusName(r.status);
+  out += " (exit status " + std::to_string(r.exitStatus) + ")</dd>\n";
   out += "</dl>\n";
   if (r.status != RunStatus::kCompleted) {
     out += "<div class=\"stop\" id=\"stop\">\n<p><strong>";
@@ -154,72 +198,98 @@ std::string titleBlock(const RunResults& r) {
                : "The run ended early: an input ended or a file failed";
     out += "</strong> (exit status " + std::to_string(r.exitStatus) +
            "). The sections below show what was computed until then.</p>\n";
-    std::string lines;
-    for (const std::string& line : r.stopLines)
-      lines += escapedText(trimmedText(line)) + "\n";
-    if (!r.stopDetail.empty()) lines += escapedText(r.stopDetail) + "\n";
-    if (!lines.empty()) out += "<pre>" + lines + "</pre>\n";
+    if (!r.stopLines.empty() || !r.stopDetail.empty()) {
+      out += "<pre>";
+      for (const std::string& line : r.stopLines) {
+        appendEscaped(out, trimmedView(line));
+        out += '\n';
+      }
+      if (!r.stopDetail.empty()) {
+        appendEscaped(out, r.stopDetail);
+        out += '\n';
+      }
+      out += "</pre>\n";
+    }
     out += "</div>\n";
   }
-  return out + "</header>\n";
+  out += "</header>\n";
 }
 
-std::string factorsSection(const RunResults& r) {
+void factorsSection(const RunResults& r, std::string& out) {
   const ExperimentPlan& plan = r.plan;
-  std::string out = "<section id=\"factors\">\n<h2>Factors and levels</h2>\n";
+  out += "<section id=\"factors\">\n<h2>Factors and levels</h2>\n";
   out += "<table>\n<caption>Control factors</caption>\n";
-  out += colHeads(
-      {"Factor", "Level 1", "Level 2", "Level 3", "Dummy level", "Pooled"});
+  colHeads(out, {"Factor", "Level 1", "Level 2", "Level 3", "Dummy level",
+                 "Pooled"});
   out += "<tbody>\n";
   for (int f = 1; f <= plan.controlFactorCount; ++f) {
     const ControlFactor& factor = plan.factors[f];
-    out += "<tr>" + rowHead(factorLabel(factor));
+    out += "<tr><th scope=\"row\">";
+    factorLabel(out, factor);
+    out += "</th>";
     for (int l = 1; l <= 3; ++l)
-      out += cell(l <= factor.levelCount ? esc(factor.levelNames[l]) : "");
-    out += cell(factor.hasDummyLevel
-                    ? "levels " + std::to_string(factor.dummyLevels[0]) +
-                          " and " + std::to_string(factor.dummyLevels[1])
-                    : "");
-    std::string pooled;
+      if (l <= factor.levelCount)
+        escCell(out, factor.levelNames[l]);
+      else
+        cell(out, "");
+    cell(out, factor.hasDummyLevel
+                  ? "levels " + std::to_string(factor.dummyLevels[0]) +
+                        " and " + std::to_string(factor.dummyLevels[1])
+                  : "");
+    const char* pooled = "";
     if (reachedStage(r, RunStage::kMainEffects))
       pooled = r.anova.POOLED[f] ? "pooled" : "no";
-    out += cell(pooled) + "</tr>\n";
+    cell(out, pooled);
+    out += "</tr>\n";
   }
   out += "</tbody>\n</table>\n";
   if (plan.noiseFactorCount > 0) {
     out += "<table>\n<caption>Noise factors</caption>\n";
-    out += colHeads({"Noise factor", "Level 1", "Level 2", "Level 3"});
+    colHeads(out, {"Noise factor", "Level 1", "Level 2", "Level 3"});
     out += "<tbody>\n";
     for (int k = 1; k <= plan.noiseFactorCount; ++k) {
       const NoiseFactor& noise = plan.noiseFactors[k];
-      out += "<tr>" + rowHead(esc(noise.name));
+      out += "<tr><th scope=\"row\">";
+      esc(out, noise.name);
+      out += "</th>";
       for (int l = 1; l <= 3; ++l)
-        out += cell(l <= noise.levelCount
-                        ? esc(plan.noiseLevelNames[noise.column][l])
-                        : "");
+        if (l <= noise.levelCount)
+          escCell(out, plan.noiseLevelNames[noise.column][l]);
+        else
+          cell(out, "");
       out += "</tr>\n";
     }
     out += "</tbody>\n</table>\n";
   }
-  return out + "</section>\n";
+  out += "</section>\n";
 }
 
-std::string layoutSection(const RunResults& r) {
+// A cell "2: 680 C": a level and its name.
+void levelCell(std::string& out, int16_t level, const std::string& name) {
+  out += "<td class=\"text\">";
+  out += std::to_string(level);
+  out += ": ";
+  esc(out, name);
+  out += "</td>";
+}
+
+void layoutSection(const RunResults& r, std::string& out) {
   const ExperimentPlan& plan = r.plan;
-  std::string out = "<section id=\"layout\">\n<h2>Experiment layout</h2>\n";
+  out += "<section id=\"layout\">\n<h2>Experiment layout</h2>\n";
   out +=
       "<table>\n<caption>The L9 orthogonal array with the level names"
       "</caption>\n";
   std::vector<std::string> heads = {"Run"};
   for (int f = 1; f <= plan.controlFactorCount; ++f)
     heads.push_back(factorLabel(plan.factors[f]));
-  out += colHeads(heads) + "<tbody>\n";
+  colHeads(out, heads);
+  out += "<tbody>\n";
   for (int i = 1; i <= 9; ++i) {
-    out += "<tr>" + rowHead(std::to_string(i));
+    out += "<tr>";
+    rowHead(out, std::to_string(i));
     for (int f = 1; f <= plan.controlFactorCount; ++f) {
       const int16_t level = L9[i][f];
-      out += cell(std::to_string(level) + ": " +
-                  esc(plan.factors[f].levelNames[level]));
+      levelCell(out, level, plan.factors[f].levelNames[level]);
     }
     out += "</tr>\n";
   }
@@ -230,79 +300,99 @@ std::string layoutSection(const RunResults& r) {
     out += ")</caption>\n";
     std::vector<std::string> noiseHeads = {"Condition"};
     for (int k = 1; k <= plan.noiseFactorCount; ++k)
-      noiseHeads.push_back(esc(plan.noiseFactors[k].name));
-    out += colHeads(noiseHeads) + "<tbody>\n";
+      noiseHeads.push_back(escapedText(trimmedView(plan.noiseFactors[k].name)));
+    colHeads(out, noiseHeads);
+    out += "<tbody>\n";
     int number = 0;
     for (const NoiseCondition& c : listNoiseConditions(plan, 1)) {
-      out += "<tr>" + rowHead(std::to_string(++number));
+      out += "<tr>";
+      rowHead(out, std::to_string(++number));
       for (int k = 1; k <= plan.noiseFactorCount; ++k) {
         const int16_t level = c.levels[k];
-        out +=
-            cell(std::to_string(level) + ": " +
-                 esc(plan.noiseLevelNames[plan.noiseFactors[k].column][level]));
+        levelCell(out, level,
+                  plan.noiseLevelNames[plan.noiseFactors[k].column][level]);
       }
       out += "</tr>\n";
     }
     out += "</tbody>\n</table>\n";
   }
-  return out + "</section>\n";
+  out += "</section>\n";
 }
 
-std::string dataSection(const RunResults& r, int decimals) {
-  std::string out = "<section id=\"data\">\n<h2>Data</h2>\n";
-  if (!reachedStage(r, RunStage::kMeasured))
-    return out + missing(kNotReached) + "</section>\n";
+void dataSection(const RunResults& r, int decimals, std::string& out) {
+  out += "<section id=\"data\">\n<h2>Data</h2>\n";
+  if (!reachedStage(r, RunStage::kMeasured)) {
+    missing(out, kNotReached);
+    out += "</section>\n";
+    return;
+  }
   const MeasuredData& data = r.data;
-  out += "<p>" + std::to_string(data.NOBS) +
-         " observations per run; ideal value " +
-         fixedText(data.YIDEALFILE, decimals) + "; largest " +
-         fixedText(data.YMAX, decimals) + ", smallest " +
-         fixedText(data.YMIN, decimals) + ".</p>\n";
-  out += "<table>\n<caption>Observations of " + esc(data.QCNAME) + " (" +
-         esc(data.QCUNITS) + "), run means and S/N ratios</caption>\n";
+  out +=
+      "<p>" + std::to_string(data.NOBS) + " observations per run; ideal value ";
+  out += fixedText(data.YIDEALFILE, decimals);
+  out += "; largest ";
+  out += fixedText(data.YMAX, decimals);
+  out += ", smallest ";
+  out += fixedText(data.YMIN, decimals);
+  out += ".</p>\n<table>\n<caption>Observations of ";
+  esc(out, data.QCNAME);
+  out += " (";
+  esc(out, data.QCUNITS);
+  out += "), run means and S/N ratios</caption>\n";
   std::vector<std::string> heads = {"Run"};
   for (int j = 1; j <= data.NOBS; ++j) heads.push_back(std::to_string(j));
   heads.push_back("Mean");
   heads.push_back("S/N (dB)");
-  out += colHeads(heads) + "<tbody>\n";
+  colHeads(out, heads);
+  out += "<tbody>\n";
   for (int i = 1; i <= 9; ++i) {
-    out += "<tr>" + rowHead(std::to_string(i));
+    out += "<tr>";
+    rowHead(out, std::to_string(i));
     for (int j = 1; j <= data.NOBS; ++j)
-      out += num(data.measured[i][j], decimals);
+      num(out, data.measured[i][j], decimals);
     const bool formed =
         reachedStage(r, RunStage::kSummarised) && i <= r.summaries.computed;
-    out += formed ? num(r.summaries.EXPTMEAN[i], decimals) : cell("-", "num");
-    out += formed ? num(r.summaries.SNTCVALUE[i], 4) : cell("-", "num");
+    if (formed) {
+      num(out, r.summaries.EXPTMEAN[i], decimals);
+      num(out, r.summaries.SNTCVALUE[i], 4);
+    } else {
+      cell(out, "-", "num");
+      cell(out, "-", "num");
+    }
     out += "</tr>\n";
   }
-  return out + "</tbody>\n</table>\n</section>\n";
+  out += "</tbody>\n</table>\n</section>\n";
 }
 
-std::string responseTable(const RunResults& r, const ResponseTable& table,
-                          const std::string& caption, int decimals) {
+void responseTable(const RunResults& r, const ResponseTable& table,
+                   const std::string& caption, int decimals, std::string& out) {
   const ExperimentPlan& plan = r.plan;
   const bool poolKnown = reachedStage(r, RunStage::kMainEffects);
-  std::string out =
-      "<table class=\"response\">\n<caption>" + caption + "</caption>\n";
+  out += "<table class=\"response\">\n<caption>";
+  out += caption;
+  out += "</caption>\n";
   std::vector<std::string> heads = {"Level"};
   for (int f = 1; f <= plan.controlFactorCount; ++f)
     heads.push_back(factorLabel(plan.factors[f]) +
                     (poolKnown && r.anova.POOLED[f] ? " (pooled)" : ""));
-  out += colHeads(heads) + "<tbody>\n";
+  colHeads(out, heads);
+  out += "<tbody>\n";
   for (int l = 1; l <= 3; ++l) {
-    out += "<tr>" + rowHead(std::to_string(l));
+    out += "<tr>";
+    rowHead(out, std::to_string(l));
     for (int f = 1; f <= plan.controlFactorCount; ++f)
-      out += l <= plan.factors[f].levelCount
-                 ? num(table.average[f][l], decimals)
-                 : cell("", "num");
+      if (l <= plan.factors[f].levelCount)
+        num(out, table.average[f][l], decimals);
+      else
+        cell(out, "", "num");
     out += "</tr>\n";
   }
-  out += "<tr>" + rowHead("Delta");
+  out += "<tr><th scope=\"row\">Delta</th>";
   for (int f = 1; f <= plan.controlFactorCount; ++f)
-    out += num(table.DELTA[f], decimals);
-  out += "</tr>\n<tr>" + rowHead("Rank");
-  for (int f = 1; f <= plan.controlFactorCount; ++f) out += num(table.RANK[f]);
-  return out + "</tr>\n</tbody>\n</table>\n";
+    num(out, table.DELTA[f], decimals);
+  out += "</tr>\n<tr><th scope=\"row\">Rank</th>";
+  for (int f = 1; f <= plan.controlFactorCount; ++f) num(out, table.RANK[f]);
+  out += "</tr>\n</tbody>\n</table>\n";
 }
 
 EffectPlot effectPlot(const RunResults& r, const ResponseTable& table,
@@ -324,57 +414,67 @@ EffectPlot effectPlot(const RunResults& r, const ResponseTable& table,
       panel.averages.push_back(table.average[f][l]);
     }
     panel.pooled = poolKnown && r.anova.POOLED[f];
-    plot.panels.push_back(panel);
+    plot.panels.push_back(std::move(panel));
   }
   return plot;
 }
 
-std::string responseSections(const RunResults& r, int decimals) {
-  std::string out = "<section id=\"responses\">\n<h2>Response tables</h2>\n";
-  if (!reachedStage(r, RunStage::kAveraged))
-    return out + missing(kNotReached) + "</section>\n" +
-           "<section id=\"plots\">\n<h2>Main-effects plots</h2>\n" +
-           missing(kNotReached) + "</section>\n";
+void responseSections(const RunResults& r, int decimals, std::string& out) {
+  out += "<section id=\"responses\">\n<h2>Response tables</h2>\n";
+  if (!reachedStage(r, RunStage::kAveraged)) {
+    missing(out, kNotReached);
+    out += "</section>\n<section id=\"plots\">\n<h2>Main-effects plots</h2>\n";
+    missing(out, kNotReached);
+    out += "</section>\n";
+    return;
+  }
   out +=
       "<p>Level averages before pooling (a dummy level shares the "
       "average of its two levels); Delta is the largest less the smallest "
       "average, Rank 1 the largest Delta.</p>\n";
-  out +=
-      responseTable(r, r.snResponses, "Response table for S/N ratios (dB)", 2);
-  out += responseTable(r, r.meanResponses,
-                       "Response table for means (" + esc(r.data.QCUNITS) + ")",
-                       decimals);
+  responseTable(r, r.snResponses, "Response table for S/N ratios (dB)", 2, out);
+  std::string caption = "Response table for means (";
+  esc(caption, r.data.QCUNITS);
+  caption += ")";
+  responseTable(r, r.meanResponses, caption, decimals, out);
   out += "</section>\n<section id=\"plots\">\n<h2>Main-effects plots</h2>\n";
   const std::string units = trimmedText(r.data.QCUNITS);
-  out +=
-      "<figure>\n<figcaption>Main effects for S/N ratios</figcaption>\n" +
-      effectPlotSvg(effectPlot(r, r.snResponses, "plot-sn",
-                               "Main effects for S/N ratios (dB)", "dB", 2)) +
-      "</figure>\n";
-  out += "<figure>\n<figcaption>Main effects for means</figcaption>\n" +
-         effectPlotSvg(effectPlot(r, r.meanResponses, "plot-means",
-                                  "Main effects for means (" + units + ")",
-                                  units, decimals)) +
-         "</figure>\n";
-  return out + "</section>\n";
+  out += "<figure>\n<figcaption>Main effects for S/N ratios</figcaption>\n";
+  appendEffectPlotSvg(out,
+                      effectPlot(r, r.snResponses, "plot-sn",
+                                 "Main effects for S/N ratios (dB)", "dB", 2));
+  out += "</figure>\n";
+  out += "<figure>\n<figcaption>Main effects for means</figcaption>\n";
+  appendEffectPlotSvg(out, effectPlot(r, r.meanResponses, "plot-means",
+                                      "Main effects for means (" + units + ")",
+                                      units, decimals));
+  out += "</figure>\n";
+  out += "</section>\n";
 }
 
-std::string varianceSection(const RunResults& r) {
-  std::string out = "<section id=\"anova\">\n<h2>Analysis of variance</h2>\n";
-  if (!reachedStage(r, RunStage::kVariance))
-    return out + missing(kNotReached) + "</section>\n";
+void varianceSection(const RunResults& r, std::string& out) {
+  out += "<section id=\"anova\">\n<h2>Analysis of variance</h2>\n";
+  if (!reachedStage(r, RunStage::kVariance)) {
+    missing(out, kNotReached);
+    out += "</section>\n";
+    return;
+  }
   const AnovaResult& a = r.anova;
   const bool effectsDone = reachedStage(r, RunStage::kMainEffects);
   const bool pooledDone = reachedStage(r, RunStage::kPooled);
   out += "<table>\n<caption>Analysis of variance of the S/N ratios</caption>\n";
-  out += colHeads({"Source", "Degrees of freedom", "Sum of squares",
-                   "Mean square", "Main effect %", "F", "Pooled"});
+  colHeads(out, {"Source", "Degrees of freedom", "Sum of squares",
+                 "Mean square", "Main effect %", "F", "Pooled"});
   out += "<tbody>\n";
   for (int f = 1; f <= r.plan.controlFactorCount; ++f) {
     const bool pooled = effectsDone && a.POOLED[f];
-    out += std::string("<tr") + (pooled ? " class=\"pooled\"" : "") + ">" +
-           rowHead(factorLabel(r.plan.factors[f]));
-    out += num(r.effects.DOF[f], 0) + num(a.SUMSQ[f], 3) + num(a.MEANSQ[f], 3);
+    out += pooled ? "<tr class=\"pooled\">" : "<tr>";
+    out += "<th scope=\"row\">";
+    factorLabel(out, r.plan.factors[f]);
+    out += "</th>";
+    num(out, r.effects.DOF[f], 0);
+    num(out, a.SUMSQ[f], 3);
+    num(out, a.MEANSQ[f], 3);
     if (effectsDone) {
       const int percent =
           std::max(0, std::min(100, static_cast<int>(a.PCTEFFECT[f])));
@@ -382,33 +482,44 @@ std::string varianceSection(const RunResults& r) {
              " <span class=\"bar\" style=\"width:" +
              std::to_string(percent * 20 / 100) + "mm\"></span></td>";
     } else {
-      out += cell("-", "num");
+      cell(out, "-", "num");
     }
-    out += pooledDone && a.DOFERR > 0 ? num(a.FRATIO[f]) : cell("-", "num");
-    out += cell(effectsDone ? (pooled ? "pooled" : "no") : "-");
+    if (pooledDone && a.DOFERR > 0)
+      num(out, a.FRATIO[f]);
+    else
+      cell(out, "-", "num");
+    cell(out, effectsDone ? (pooled ? "pooled" : "no") : "-");
     out += "</tr>\n";
   }
   const int errorDof = 9 - a.DOFUSED;
   const float errorSquares = std::fabs(a.ERRSQ);
-  out += "<tr>" + rowHead("Error") + num(errorDof) + num(errorSquares, 3) +
-         num(errorDof > 0 ? errorSquares / static_cast<float>(errorDof)
-                          : errorSquares,
-             3) +
-         cell("", "num") + cell("", "num") + cell("") + "</tr>\n";
-  if (pooledDone)
-    out += "<tr>" +
-           rowHead(a.POOLDONE ? "Pooled error" : "Error (not pooled)") +
-           num(a.DOFERR) + num(a.POOLERRSQ, 3) + num(a.MEANSQERR, 3) +
-           cell("", "num") + cell("", "num") + cell("") + "</tr>\n";
-  out += "<tr>" + rowHead("Total") + num(8) + num(a.TOTSUMSQ, 3) +
-         cell("", "num") + cell("", "num") + cell("", "num") + cell("") +
-         "</tr>\n";
-  out += "</tbody>\n</table>\n";
-  out += "<p>Overall average of the S/N ratios (OVMEAN) " +
-         fixedText(a.OVMEAN, 4) +
-         " dB; sum of squares of the factors "
-         "(TOTFACTSQ) " +
-         fixedText(a.TOTFACTSQ, 3) + ".</p>\n";
+  out += "<tr><th scope=\"row\">Error</th>";
+  num(out, errorDof);
+  num(out, errorSquares, 3);
+  num(out,
+      errorDof > 0 ? errorSquares / static_cast<float>(errorDof) : errorSquares,
+      3);
+  emptyCells(out, 2, true);
+  out += "</tr>\n";
+  if (pooledDone) {
+    out += "<tr>";
+    rowHead(out, a.POOLDONE ? "Pooled error" : "Error (not pooled)");
+    num(out, a.DOFERR);
+    num(out, a.POOLERRSQ, 3);
+    num(out, a.MEANSQERR, 3);
+    emptyCells(out, 2, true);
+    out += "</tr>\n";
+  }
+  out += "<tr><th scope=\"row\">Total</th>";
+  num(out, 8);
+  num(out, a.TOTSUMSQ, 3);
+  emptyCells(out, 3, true);
+  out += "</tr>\n</tbody>\n</table>\n";
+  out += "<p>Overall average of the S/N ratios (OVMEAN) ";
+  out += fixedText(a.OVMEAN, 4);
+  out += " dB; sum of squares of the factors (TOTFACTSQ) ";
+  out += fixedText(a.TOTFACTSQ, 3);
+  out += ".</p>\n";
   const float percent = verdictPercent(a.ERRRATIO);
   if (a.TOTFACTSQ != 0 && std::isfinite(a.TOTSUMSQ) &&
       std::isfinite(a.TOTFACTSQ) && std::isfinite(percent)) {
@@ -422,94 +533,127 @@ std::string varianceSection(const RunResults& r) {
             ? "Additivity is poor"
             : "Additivity FAILED: some factors interact strongly or an "
               "important factor is missing; the run was ended";
-    out += std::string("<p class=\"verdict ") + cls + "\" id=\"verdict\">" +
-           words + ": the error is " + fixedText(percent, 1) +
-           " % of the factors' sum of squares (error ratio " +
-           fixedText(a.ERRRATIO, 4) + ").</p>\n";
+    out += "<p class=\"verdict ";
+    out += cls;
+    out += "\" id=\"verdict\">";
+    out += words;
+    out += ": the error is ";
+    out += fixedText(percent, 1);
+    out += " % of the factors' sum of squares (error ratio ";
+    out += fixedText(a.ERRRATIO, 4);
+    out += ").</p>\n";
   }
-  return out + "</section>\n";
+  out += "</section>\n";
 }
 
-std::string optimumSection(const RunResults& r) {
-  std::string out = "<section id=\"optimum\">\n<h2>Optimum</h2>\n";
-  if (!reachedStage(r, RunStage::kOptimum))
-    return out + missing(kNotReached) + "</section>\n";
+void optimumSection(const RunResults& r, std::string& out) {
+  out += "<section id=\"optimum\">\n<h2>Optimum</h2>\n";
+  if (!reachedStage(r, RunStage::kOptimum)) {
+    missing(out, kNotReached);
+    out += "</section>\n";
+    return;
+  }
   const AnovaResult& a = r.anova;
   out +=
       "<table>\n<caption>Optimum levels (a pooled factor stands at the "
       "overall mean, level 0)</caption>\n";
-  out += colHeads({"Factor", "Level", "Level name"}) + "<tbody>\n";
+  colHeads(out, {"Factor", "Level", "Level name"});
+  out += "<tbody>\n";
   for (int f = 1; f <= r.plan.controlFactorCount; ++f) {
     const int16_t level = a.OPTLEVEL[f];
-    out +=
-        "<tr>" + rowHead(factorLabel(r.plan.factors[f])) + num(level) +
-        cell(level >= 1 && level <= 3 ? esc(r.plan.factors[f].levelNames[level])
-                                      : "pooled: overall mean") +
-        "</tr>\n";
+    out += "<tr><th scope=\"row\">";
+    factorLabel(out, r.plan.factors[f]);
+    out += "</th>";
+    num(out, level);
+    if (level >= 1 && level <= 3)
+      escCell(out, r.plan.factors[f].levelNames[level]);
+    else
+      cell(out, "pooled: overall mean");
+    out += "</tr>\n";
   }
   out += "</tbody>\n</table>\n";
-  out += "<p>Predicted S/N ratio at the optimum: <strong>" +
-         fixedText(a.OPTSN, 2) + " dB</strong>, within &#177; " +
-         fixedText(a.PREDERR, 2) + " dB (from " +
-         fixedText(a.OPTSN - a.PREDERR, 2) + " to " +
-         fixedText(a.OPTSN + a.PREDERR, 2) +
-         " dB); effective number of replications " + fixedText(a.NEFF, 3) +
-         ".</p>\n";
-  return out + "</section>\n";
+  out += "<p>Predicted S/N ratio at the optimum: <strong>";
+  out += fixedText(a.OPTSN, 2);
+  out += " dB</strong>, within &#177; ";
+  out += fixedText(a.PREDERR, 2);
+  out += " dB (from ";
+  out += fixedText(a.OPTSN - a.PREDERR, 2);
+  out += " to ";
+  out += fixedText(a.OPTSN + a.PREDERR, 2);
+  out += " dB); effective number of replications ";
+  out += fixedText(a.NEFF, 3);
+  out += ".</p>\n</section>\n";
 }
 
-std::string levelsText(const RunResults& r, const SettingLevels& levels) {
-  std::string text;
+void levelsCell(const RunResults& r, const SettingLevels& levels,
+                std::string& out) {
+  out += "<td class=\"text\">";
   for (int f = 1; f <= r.plan.controlFactorCount; ++f) {
-    if (f > 1) text += " ";
-    text += esc(r.plan.factors[f].letter) + std::to_string(levels[f]);
+    if (f > 1) out += ' ';
+    esc(out, r.plan.factors[f].letter);
+    out += std::to_string(levels[f]);
   }
-  return text;
+  out += "</td>";
 }
 
-std::string settingsSection(const RunResults& r, int decimals) {
-  std::string out = "<section id=\"settings\">\n<h2>Settings</h2>\n";
-  if (r.passes.empty())
-    return out + missing("No settings were judged.") + "</section>\n";
+void settingsSection(const RunResults& r, int decimals, std::string& out) {
+  out += "<section id=\"settings\">\n<h2>Settings</h2>\n";
+  if (r.passes.empty()) {
+    missing(out, "No settings were judged.");
+    out += "</section>\n";
+    return;
+  }
   const bool nominalBest = r.options.snType == 3;
-  out += "<table>\n<caption>Settings passes: predicted S/N ratio and " +
-         std::string(nominalBest ? "fractional variation"
-                                 : "value of " + esc(r.data.QCNAME)) +
-         "</caption>\n";
-  out += colHeads({"Pass", "Levels", "S/N (dB)", "Predicted", "Range",
-                   nominalBest ? "Improvement (times)" : "Improvement",
-                   "Verification readings"});
+  out += "<table>\n<caption>Settings passes: predicted S/N ratio and ";
+  if (nominalBest) {
+    out += "fractional variation";
+  } else {
+    out += "value of ";
+    esc(out, r.data.QCNAME);
+  }
+  out += "</caption>\n";
+  colHeads(out, {"Pass", "Levels", "S/N (dB)", "Predicted", "Range",
+                 nominalBest ? "Improvement (times)" : "Improvement",
+                 "Verification readings"});
   out += "<tbody>\n";
   for (const SettingsPassResult& pass : r.passes) {
-    const std::string name = pass.number == 0 ? "nominal"
-                             : pass.number == 1
-                                 ? "optimum"
-                                 : "new " + std::to_string(pass.number - 1);
-    out += "<tr>" + rowHead(name) + cell(levelsText(r, pass.levels)) +
-           num(pass.snRatio, 3);
+    out += "<tr>";
+    rowHead(out, pass.number == 0   ? "nominal"
+                 : pass.number == 1 ? "optimum"
+                                    : "new " + std::to_string(pass.number - 1));
+    levelsCell(r, pass.levels, out);
+    num(out, pass.snRatio, 3);
     const SettingsOutcome& o = pass.outcome;
     if (pass.number == 0 || !o.reported) {
-      out += cell("", "num") + cell("", "num") + cell("", "num") + cell("");
+      emptyCells(out, 3, true);
     } else {
-      std::string readings;
-      for (float y : o.readings)
-        readings += (readings.empty() ? "" : " ") + fixedText(y, decimals);
-      out += num(o.settingsValue, decimals) +
-             cell(fixedText(o.rangeLow, decimals) + " to " +
-                      fixedText(o.rangeHigh, decimals),
-                  "num") +
-             num(o.improvement, decimals) + cell(readings);
+      num(out, o.settingsValue, decimals);
+      cell(out,
+           fixedText(o.rangeLow, decimals) + " to " +
+               fixedText(o.rangeHigh, decimals),
+           "num");
+      num(out, o.improvement, decimals);
+      out += "<td class=\"text\">";
+      for (size_t k = 0; k < o.readings.size(); ++k) {
+        if (k > 0) out += ' ';
+        out += fixedText(o.readings[k], decimals);
+      }
+      out += "</td>";
     }
     out += "</tr>\n";
   }
-  return out + "</tbody>\n</table>\n</section>\n";
+  out += "</tbody>\n</table>\n</section>\n";
 }
 
-std::string footer(const RunResults& r) {
-  std::string out = "<footer>\n<p>Made by l9static " +
-                    escapedText(r.programVersion) + ". Report files:";
-  for (const std::string& name : r.reportFiles) out += " " + escapedText(name);
-  return out + ".</p>\n</footer>\n";
+void footer(const RunResults& r, std::string& out) {
+  out += "<footer>\n<p>Made by l9static ";
+  appendEscaped(out, r.programVersion);
+  out += ". Report files:";
+  for (const std::string& name : r.reportFiles) {
+    out += ' ';
+    appendEscaped(out, name);
+  }
+  out += ".</p>\n</footer>\n";
 }
 
 }  // namespace
@@ -523,24 +667,31 @@ std::string fixedText(float x, int decimals) {
 
 std::string resultsHtmlText(const RunResults& r) {
   const int decimals = unitDecimals(r);
-  std::string page =
+  // About 24 KB for the example; a larger plan needs few more.
+  std::string page;
+  page.reserve(32 * 1024);
+  page +=
       "<!DOCTYPE html>\n<html xmlns=\"http://www.w3.org/1999/xhtml\" "
       "lang=\"en\" xml:lang=\"en\">\n<head>\n<meta charset=\"UTF-8\"/>\n"
       "<meta name=\"viewport\" content=\"width=device-width\"/>\n"
-      "<meta name=\"generator\" content=\"l9static " +
-      escapedText(r.programVersion) + "\"/>\n<title>" +
-      esc(r.plan.experimentTitle) + " - l9static results</title>\n<style>" +
-      kStyle + "</style>\n</head>\n<body>\n";
-  page += titleBlock(r);
+      "<meta name=\"generator\" content=\"l9static ";
+  appendEscaped(page, r.programVersion);
+  page += "\"/>\n<title>";
+  esc(page, r.plan.experimentTitle);
+  page += " - l9static results</title>\n<style>";
+  page += kStyle;
+  page += "</style>\n</head>\n<body>\n";
+  titleBlock(r, page);
   page += "<main>\n";
-  page += factorsSection(r);
-  page += layoutSection(r);
-  page += dataSection(r, decimals);
-  page += responseSections(r, decimals);
-  page += varianceSection(r);
-  page += optimumSection(r);
-  page += settingsSection(r, decimals);
+  factorsSection(r, page);
+  layoutSection(r, page);
+  dataSection(r, decimals, page);
+  responseSections(r, decimals, page);
+  varianceSection(r, page);
+  optimumSection(r, page);
+  settingsSection(r, decimals, page);
   page += "</main>\n";
-  page += footer(r);
-  return page + "</body>\n</html>\n";
+  footer(r, page);
+  page += "</body>\n</html>\n";
+  return page;
 }

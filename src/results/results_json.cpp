@@ -2,7 +2,10 @@
 
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <nlohmann/json.hpp>
+#include <utility>
+#include <vector>
 
 #include "analysis/variance.h"
 #include "plan/orthogonal_arrays.h"
@@ -16,6 +19,31 @@ using Json =
     nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool,
                          std::int64_t, std::uint64_t, float>;
 
+// One member of an object. Its value is moved into the object: members
+// given as a list would otherwise be copied, subtree and all.
+struct Member {
+  const char* key;
+  mutable Json value;
+};
+
+// An object with its members in the order given (each key once).
+Json object(std::initializer_list<Member> members) {
+  Json result = Json::object();
+  auto& map = result.get_ref<Json::object_t&>();
+  map.reserve(members.size());
+  for (const Member& member : members)
+    map.emplace_back(member.key, std::move(member.value));
+  return result;
+}
+
+// An empty array with room for `count` elements.
+Json arrayOf(int count) {
+  Json result = Json::array();
+  if (count > 0)
+    result.get_ref<Json::array_t&>().reserve(static_cast<size_t>(count));
+  return result;
+}
+
 Json number(float x) {
   if (!std::isfinite(x)) return nullptr;
   return x;
@@ -27,7 +55,11 @@ Json text(const std::string& raw) { return trimmedText(raw); }
 // characters U+0080 to U+009F are control characters too (U+009B drives a
 // terminal as CSI does), so they become \u escapes as well. In the written
 // text both occur only inside strings.
-std::string withAllControlsEscaped(const std::string& json) {
+std::string withAllControlsEscaped(std::string json) {
+  // Most documents hold neither, and two byte searches tell.
+  if (json.find('\x7F') == std::string::npos &&
+      json.find('\xC2') == std::string::npos)
+    return json;
   static const char kHex[] = "0123456789abcdef";
   std::string out;
   out.reserve(json.size());
@@ -64,10 +96,10 @@ const char* additivityName(Additivity verdict) {
 
 Json experimentPart(const RunResults& r) {
   const ExperimentPlan& plan = r.plan;
-  Json factors = Json::array();
+  Json factors = arrayOf(plan.controlFactorCount);
   for (int f = 1; f <= plan.controlFactorCount; ++f) {
     const ControlFactor& factor = plan.factors[f];
-    Json levels = Json::array();
+    Json levels = arrayOf(factor.levelCount);
     for (int l = 1; l <= factor.levelCount; ++l)
       levels.push_back(text(factor.levelNames[l]));
     Json dummy = nullptr;
@@ -75,49 +107,52 @@ Json experimentPart(const RunResults& r) {
       dummy = Json::array({factor.dummyLevels[0], factor.dummyLevels[1]});
     Json pooled = nullptr;
     if (reachedStage(r, RunStage::kMainEffects)) pooled = r.anova.POOLED[f];
-    factors.push_back(Json{{"letter", factor.letter},
-                           {"name", text(factor.name)},
-                           {"levels", levels},
-                           {"dummyLevels", dummy},
-                           {"pooled", pooled}});
+    factors.push_back(object({{"letter", factor.letter},
+                              {"name", text(factor.name)},
+                              {"levels", std::move(levels)},
+                              {"dummyLevels", std::move(dummy)},
+                              {"pooled", std::move(pooled)}}));
   }
 
-  Json noiseFactors = Json::array();
+  Json noiseFactors = arrayOf(plan.noiseFactorCount);
   for (int k = 1; k <= plan.noiseFactorCount; ++k) {
     const NoiseFactor& noise = plan.noiseFactors[k];
-    Json levels = Json::array();
+    Json levels = arrayOf(noise.levelCount);
     for (int l = 1; l <= noise.levelCount; ++l)
       levels.push_back(text(plan.noiseLevelNames[noise.column][l]));
-    noiseFactors.push_back(Json{{"name", text(noise.name)},
-                                {"column", noise.column},
-                                {"levels", levels}});
+    noiseFactors.push_back(object({{"name", text(noise.name)},
+                                   {"column", noise.column},
+                                   {"levels", std::move(levels)}}));
   }
 
   // Every experiment runs the same conditions; only the test points'
   // numbers differ.
-  Json conditions = Json::array();
+  const std::vector<NoiseCondition> noiseConditions =
+      listNoiseConditions(plan, 1);
+  Json conditions = arrayOf(static_cast<int>(noiseConditions.size()));
   int number = 0;
-  for (const NoiseCondition& condition : listNoiseConditions(plan, 1)) {
-    Json levels = Json::array();
+  for (const NoiseCondition& condition : noiseConditions) {
+    Json levels = arrayOf(plan.noiseFactorCount);
     for (int k = 1; k <= plan.noiseFactorCount; ++k)
       levels.push_back(condition.levels[k]);
-    conditions.push_back(Json{{"number", ++number}, {"levels", levels}});
+    conditions.push_back(
+        object({{"number", ++number}, {"levels", std::move(levels)}}));
   }
 
-  Json runs = Json::array();
+  Json runs = arrayOf(9);
   for (int i = 1; i <= 9; ++i) {
-    Json levels = Json::array();
+    Json levels = arrayOf(plan.controlFactorCount);
     for (int f = 1; f <= plan.controlFactorCount; ++f)
       levels.push_back(L9[i][f]);
-    runs.push_back(Json{{"run", i}, {"levels", levels}});
+    runs.push_back(object({{"run", i}, {"levels", std::move(levels)}}));
   }
 
-  return Json{{"title", text(plan.experimentTitle)},
-              {"factors", factors},
-              {"noiseFactors", noiseFactors},
-              {"noisePlan", noisePlanName(plan.noisePlan)},
-              {"noiseConditions", conditions},
-              {"runs", runs}};
+  return object({{"title", text(plan.experimentTitle)},
+                 {"factors", std::move(factors)},
+                 {"noiseFactors", std::move(noiseFactors)},
+                 {"noisePlan", noisePlanName(plan.noisePlan)},
+                 {"noiseConditions", std::move(conditions)},
+                 {"runs", std::move(runs)}});
 }
 
 Json dataPart(const RunResults& r) {
@@ -126,16 +161,16 @@ Json dataPart(const RunResults& r) {
   const bool measured = reachedStage(r, RunStage::kMeasured);
   Json observations = nullptr;
   if (measured) {
-    observations = Json::array();
+    observations = arrayOf(9);
     for (int i = 1; i <= 9; ++i) {
-      Json row = Json::array();
+      Json row = arrayOf(data.NOBS);
       for (int j = 1; j <= data.NOBS; ++j)
         row.push_back(number(data.measured[i][j]));
-      observations.push_back(row);
+      observations.push_back(std::move(row));
     }
   }
-  Json means = Json::array();
-  Json ratios = Json::array();
+  Json means = arrayOf(9);
+  Json ratios = arrayOf(9);
   for (int i = 1; i <= 9; ++i) {
     const bool formed =
         reachedStage(r, RunStage::kSummarised) && i <= r.summaries.computed;
@@ -145,40 +180,40 @@ Json dataPart(const RunResults& r) {
   const SnType type = r.options.snType;
   const std::string typeName =
       type >= 1 && type <= 5 ? trimmedText(kSnTypeNames[type]) : "";
-  return Json{
-      {"characteristic", text(data.QCNAME)},
-      {"units", text(data.QCUNITS)},
-      {"observationsPerRun", measured ? Json(data.NOBS) : Json(nullptr)},
-      {"idealValue", measured ? number(data.YIDEALFILE) : Json(nullptr)},
-      {"observations", observations},
-      {"runMeans", means},
-      {"YMAX", measured ? number(data.YMAX) : Json(nullptr)},
-      {"YMIN", measured ? number(data.YMIN) : Json(nullptr)},
-      {"snType", Json{{"number", type}, {"name", typeName}}},
-      {"snRatios", ratios}};
+  return object(
+      {{"characteristic", text(data.QCNAME)},
+       {"units", text(data.QCUNITS)},
+       {"observationsPerRun", measured ? Json(data.NOBS) : Json(nullptr)},
+       {"idealValue", measured ? number(data.YIDEALFILE) : Json(nullptr)},
+       {"observations", std::move(observations)},
+       {"runMeans", std::move(means)},
+       {"YMAX", measured ? number(data.YMAX) : Json(nullptr)},
+       {"YMIN", measured ? number(data.YMIN) : Json(nullptr)},
+       {"snType", object({{"number", type}, {"name", typeName}})},
+       {"snRatios", std::move(ratios)}});
 }
 
 Json responseTable(const RunResults& r, const ResponseTable& table) {
-  Json factors = Json::array();
+  Json factors = arrayOf(r.plan.controlFactorCount);
   for (int f = 1; f <= r.plan.controlFactorCount; ++f) {
-    Json levels = Json::array();
+    Json levels = arrayOf(r.plan.factors[f].levelCount);
     for (int l = 1; l <= r.plan.factors[f].levelCount; ++l)
       levels.push_back(number(table.average[f][l]));
     Json pooled = nullptr;
     if (reachedStage(r, RunStage::kMainEffects)) pooled = r.anova.POOLED[f];
-    factors.push_back(Json{{"letter", r.plan.factors[f].letter},
-                           {"levels", levels},
-                           {"delta", number(table.DELTA[f])},
-                           {"rank", table.RANK[f]},
-                           {"pooled", pooled}});
+    factors.push_back(object({{"letter", r.plan.factors[f].letter},
+                              {"levels", std::move(levels)},
+                              {"delta", number(table.DELTA[f])},
+                              {"rank", table.RANK[f]},
+                              {"pooled", std::move(pooled)}}));
   }
   return factors;
 }
 
 Json responsePart(const RunResults& r) {
   if (!reachedStage(r, RunStage::kAveraged)) return nullptr;
-  return Json{{"snRatio", responseTable(r, r.snResponses)},
-              {"means", responseTable(r, r.meanResponses)}};
+  return object({{"snRatio", responseTable(r, r.snResponses)},
+                 {"means", responseTable(r, r.meanResponses)}});
 }
 
 Json variancePart(const RunResults& r) {
@@ -186,19 +221,19 @@ Json variancePart(const RunResults& r) {
   const AnovaResult& a = r.anova;
   const bool effectsDone = reachedStage(r, RunStage::kMainEffects);
   const bool pooledDone = reachedStage(r, RunStage::kPooled);
-  Json factors = Json::array();
+  Json factors = arrayOf(r.plan.controlFactorCount);
   for (int f = 1; f <= r.plan.controlFactorCount; ++f) {
     Json F = nullptr;
     if (pooledDone && a.DOFERR > 0) F = a.FRATIO[f];
     factors.push_back(
-        Json{{"letter", r.plan.factors[f].letter},
-             {"degreesOfFreedom", number(r.effects.DOF[f])},
-             {"sumOfSquares", number(a.SUMSQ[f])},
-             {"meanSquare", number(a.MEANSQ[f])},
-             {"mainEffectPercent",
-              effectsDone ? Json(a.PCTEFFECT[f]) : Json(nullptr)},
-             {"F", F},
-             {"pooled", effectsDone ? Json(a.POOLED[f]) : Json(nullptr)}});
+        object({{"letter", r.plan.factors[f].letter},
+                {"degreesOfFreedom", number(r.effects.DOF[f])},
+                {"sumOfSquares", number(a.SUMSQ[f])},
+                {"meanSquare", number(a.MEANSQ[f])},
+                {"mainEffectPercent",
+                 effectsDone ? Json(a.PCTEFFECT[f]) : Json(nullptr)},
+                {"F", std::move(F)},
+                {"pooled", effectsDone ? Json(a.POOLED[f]) : Json(nullptr)}}));
   }
   // The error before pooling, as the verdict judged it.
   const int16_t errorDof = static_cast<int16_t>(9 - a.DOFUSED);
@@ -207,74 +242,74 @@ Json variancePart(const RunResults& r) {
       errorDof > 0 ? errorSquares / static_cast<float>(errorDof) : errorSquares;
   Json pooledError = nullptr;
   if (pooledDone)
-    pooledError = Json{{"degreesOfFreedom", a.DOFERR},
-                       {"sumOfSquares", number(a.POOLERRSQ)},
-                       {"meanSquare", number(a.MEANSQERR)},
-                       {"poolingDone", a.POOLDONE}};
+    pooledError = object({{"degreesOfFreedom", a.DOFERR},
+                          {"sumOfSquares", number(a.POOLERRSQ)},
+                          {"meanSquare", number(a.MEANSQERR)},
+                          {"poolingDone", a.POOLDONE}});
   // The verdict stands once the error ratio has been formed.
   Json verdict = nullptr;
   const float percent = verdictPercent(a.ERRRATIO);
   if (a.TOTFACTSQ != 0 && std::isfinite(a.TOTSUMSQ) &&
       std::isfinite(a.TOTFACTSQ) && std::isfinite(percent))
-    verdict = Json{{"additivity", additivityName(additivityOf(a.ERRRATIO))},
-                   {"percent", number(percent)}};
-  return Json{
-      {"overallMean", number(a.OVMEAN)},
-      {"factors", factors},
-      {"error", Json{{"degreesOfFreedom", errorDof},
-                     {"sumOfSquares", number(errorSquares)},
-                     {"meanSquare", number(errorMean)}}},
-      {"pooledError", pooledError},
-      {"TOTSUMSQ", number(a.TOTSUMSQ)},
-      {"TOTFACTSQ", number(a.TOTFACTSQ)},
-      {"errorRatio", verdict.is_null() ? Json(nullptr) : number(a.ERRRATIO)},
-      {"verdict", verdict}};
+    verdict = object({{"additivity", additivityName(additivityOf(a.ERRRATIO))},
+                      {"percent", number(percent)}});
+  return object(
+      {{"overallMean", number(a.OVMEAN)},
+       {"factors", std::move(factors)},
+       {"error", object({{"degreesOfFreedom", errorDof},
+                         {"sumOfSquares", number(errorSquares)},
+                         {"meanSquare", number(errorMean)}})},
+       {"pooledError", std::move(pooledError)},
+       {"TOTSUMSQ", number(a.TOTSUMSQ)},
+       {"TOTFACTSQ", number(a.TOTFACTSQ)},
+       {"errorRatio", verdict.is_null() ? Json(nullptr) : number(a.ERRRATIO)},
+       {"verdict", std::move(verdict)}});
 }
 
 Json optimumPart(const RunResults& r) {
   if (!reachedStage(r, RunStage::kOptimum)) return nullptr;
   const AnovaResult& a = r.anova;
-  Json levels = Json::array();
+  Json levels = arrayOf(r.plan.controlFactorCount);
   for (int f = 1; f <= r.plan.controlFactorCount; ++f)
     levels.push_back(a.OPTLEVEL[f]);
-  return Json{{"levels", levels},
-              {"text", a.OPTLEVELTEXT},
-              {"snRatio", number(a.OPTSN)},
-              {"effectiveReplications", number(a.NEFF)},
-              {"predictionError", number(a.PREDERR)},
-              {"predictionErrorRatio", number(a.PREDERRRATIO)},
-              {"band", Json::array({number(a.OPTSN - a.PREDERR),
-                                    number(a.OPTSN + a.PREDERR)})}};
+  return object({{"levels", std::move(levels)},
+                 {"text", a.OPTLEVELTEXT},
+                 {"snRatio", number(a.OPTSN)},
+                 {"effectiveReplications", number(a.NEFF)},
+                 {"predictionError", number(a.PREDERR)},
+                 {"predictionErrorRatio", number(a.PREDERRRATIO)},
+                 {"band", Json::array({number(a.OPTSN - a.PREDERR),
+                                       number(a.OPTSN + a.PREDERR)})}});
 }
 
 Json settingsPart(const RunResults& r) {
-  Json passes = Json::array();
+  Json passes = arrayOf(static_cast<int>(r.passes.size()));
   for (const SettingsPassResult& pass : r.passes) {
-    Json levels = Json::array();
+    Json levels = arrayOf(r.plan.controlFactorCount);
     for (int f = 1; f <= r.plan.controlFactorCount; ++f)
       levels.push_back(pass.levels[f]);
     const char* kind = pass.number == 0   ? "nominal"
                        : pass.number == 1 ? "optimum"
                                           : "new";
-    Json entry{{"pass", pass.number},
-               {"kind", kind},
-               {"levels", levels},
-               {"snRatio", number(pass.snRatio)}};
+    Json entry = object({{"pass", pass.number},
+                         {"kind", kind},
+                         {"levels", std::move(levels)},
+                         {"snRatio", number(pass.snRatio)}});
     const SettingsOutcome& o = pass.outcome;
     if (pass.number == 0 || !o.reported) {
       entry["prediction"] = nullptr;
     } else {
-      Json readings = Json::array();
+      Json readings = arrayOf(static_cast<int>(o.readings.size()));
       for (float y : o.readings) readings.push_back(number(y));
-      entry["prediction"] = Json{
-          {"nominalValue", number(o.nominalValue)},
-          {"value", number(o.settingsValue)},
-          {"range", Json::array({number(o.rangeLow), number(o.rangeHigh)})},
-          {"improvement", number(o.improvement)},
-          {"overallMeanValue", number(o.overallMeanValue)},
-          {"verificationReadings", readings}};
+      entry["prediction"] = object(
+          {{"nominalValue", number(o.nominalValue)},
+           {"value", number(o.settingsValue)},
+           {"range", Json::array({number(o.rangeLow), number(o.rangeHigh)})},
+           {"improvement", number(o.improvement)},
+           {"overallMeanValue", number(o.overallMeanValue)},
+           {"verificationReadings", std::move(readings)}});
     }
-    passes.push_back(entry);
+    passes.push_back(std::move(entry));
   }
   return passes;
 }
@@ -307,37 +342,39 @@ const char* noisePlanName(NoisePlan plan) {
 }
 
 std::string resultsJsonText(const RunResults& r, int indent) {
-  Json files = Json::array();
+  Json files = arrayOf(static_cast<int>(r.reportFiles.size()));
   for (const std::string& name : r.reportFiles) files.push_back(name);
   Json stop = nullptr;
   if (r.status != RunStatus::kCompleted) {
-    Json lines = Json::array();
+    Json lines = arrayOf(static_cast<int>(r.stopLines.size()));
     for (const std::string& line : r.stopLines) lines.push_back(line);
-    stop = Json{
-        {"lines", lines},
-        {"detail", r.stopDetail.empty() ? Json(nullptr) : Json(r.stopDetail)}};
+    stop = object({{"lines", std::move(lines)},
+                   {"detail", r.stopDetail.empty() ? Json(nullptr)
+                                                   : Json(r.stopDetail)}});
   }
-  Json document{
+  Json document = object({
       {"format", "l9static-results"},
       {"version", 1},
-      {"program", Json{{"name", "l9static"}, {"version", r.programVersion}}},
-      {"run", Json{{"date", r.dateText},
-                   {"time", r.timeText},
-                   {"baseName", r.options.baseName},
-                   {"parameterFile", r.options.parFileName},
-                   {"dataFile", r.options.datFileName},
-                   {"reportFiles", files}}},
+      {"program",
+       object({{"name", "l9static"}, {"version", r.programVersion}})},
+      {"run", object({{"date", r.dateText},
+                      {"time", r.timeText},
+                      {"baseName", r.options.baseName},
+                      {"parameterFile", r.options.parFileName},
+                      {"dataFile", r.options.datFileName},
+                      {"reportFiles", std::move(files)}})},
       {"status", statusName(r.status)},
       {"exitStatus", r.exitStatus},
-      {"stop", stop},
+      {"stop", std::move(stop)},
       {"experiment", experimentPart(r)},
       {"data", dataPart(r)},
       {"responseTables", responsePart(r)},
       {"analysisOfVariance", variancePart(r)},
       {"optimum", optimumPart(r)},
       {"settings", settingsPart(r)},
-  };
-  return withAllControlsEscaped(document.dump(
-             indent, ' ', false, Json::error_handler_t::replace)) +
-         "\n";
+  });
+  std::string text = withAllControlsEscaped(
+      document.dump(indent, ' ', false, Json::error_handler_t::replace));
+  text += '\n';
+  return text;
 }

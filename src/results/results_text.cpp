@@ -44,11 +44,15 @@ bool isControl(uint32_t code) {
 
 }  // namespace
 
-std::string trimmedText(std::string_view text) {
+std::string_view trimmedView(std::string_view text) {
   const size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return "";
+  if (first == std::string_view::npos) return {};
   const size_t last = text.find_last_not_of(' ');
-  return std::string(text.substr(first, last - first + 1));
+  return text.substr(first, last - first + 1);
+}
+
+std::string trimmedText(std::string_view text) {
+  return std::string(trimmedView(text));
 }
 
 std::string cleanText(std::string_view text) {
@@ -75,15 +79,58 @@ std::string cleanText(std::string_view text) {
 
 std::string escapedText(std::string_view text) {
   std::string escaped;
-  for (char c : cleanText(text)) {
-    switch (c) {
-      case '&': escaped += "&amp;"; break;
-      case '<': escaped += "&lt;"; break;
-      case '>': escaped += "&gt;"; break;
-      case '"': escaped += "&quot;"; break;
-      case '\'': escaped += "&#39;"; break;
-      default: escaped += c;
-    }
-  }
+  appendEscaped(escaped, text);
   return escaped;
+}
+
+// cleanText and then the escapes in one pass: every character to escape is
+// ASCII, and a run of printable ASCII that needs no escape is copied whole.
+void appendEscaped(std::string& out, std::string_view text) {
+  size_t plainFrom = 0;
+  auto flush = [&](size_t to) {
+    out.append(text.data() + plainFrom, to - plainFrom);
+  };
+  for (size_t at = 0; at < text.size();) {
+    const unsigned char c = static_cast<unsigned char>(text[at]);
+    if (c >= 0x20 && c < 0x7F && c != '&' && c != '<' && c != '>' && c != '"' &&
+        c != '\'') {
+      ++at;
+      continue;
+    }
+    flush(at);
+    uint32_t code = 0;
+    const size_t length = sequenceAt(text, at, code);
+    if (length == 0) {
+      out += kReplacement;
+      ++at;
+    } else {
+      switch (code) {
+        case '&':
+          out += "&amp;";
+          break;
+        case '<':
+          out += "&lt;";
+          break;
+        case '>':
+          out += "&gt;";
+          break;
+        case '"':
+          out += "&quot;";
+          break;
+        case '\'':
+          out += "&#39;";
+          break;
+        default:
+          if (isControl(code))
+            out += '?';
+          else if (code == 0xFFFE || code == 0xFFFF)
+            out += kReplacement;
+          else
+            out.append(text.data() + at, length);
+      }
+      at += length;
+    }
+    plainFrom = at;
+  }
+  flush(text.size());
 }

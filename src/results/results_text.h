@@ -8,6 +8,8 @@
 
 // Without the blanks that pad the fixed-width fields of the reports.
 std::string trimmedText(std::string_view text);
+// The same, as a view into `text`.
+std::string_view trimmedView(std::string_view text);
 
 // Valid UTF-8 for a page: every byte that does not begin a valid sequence
 // becomes U+FFFD, as do the noncharacters U+FFFE and U+FFFF; control
@@ -17,5 +19,7 @@ std::string cleanText(std::string_view text);
 // cleanText, then escaped for element text or an attribute value of XML
 // (and so of XHTML and SVG): & < > " '.
 std::string escapedText(std::string_view text);
+// escapedText(text) appended to `out`, in one pass and without a copy.
+void appendEscaped(std::string& out, std::string_view text);
 
 #endif  // L9STATIC_RESULTS_RESULTS_TEXT_H_

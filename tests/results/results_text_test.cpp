@@ -31,6 +31,12 @@ TEST(ResultsText, CleanText) {
 TEST(ResultsText, EscapedAndTrimmed) {
   EXPECT_EQ("&lt;b&gt;&amp;&quot;&#39;", escapedText("<b>&\"'"));
   EXPECT_EQ("&lt;?", escapedText("<\x01"));
+  // A cut-off sequence before markup, a stray byte after it.
+  EXPECT_EQ("\xEF\xBF\xBD&lt;b&gt;\xEF\xBF\xBD", escapedText("\xC3<b>\xFF"));
+  EXPECT_EQ("PR\xC3\x9C" "F &amp; CO", escapedText("PR\xC3\x9C" "F & CO"));
+  std::string page = "<p>";
+  appendEscaped(page, "A&B");
+  EXPECT_EQ("<p>A&amp;B", page);
   EXPECT_EQ("MOULD TEMP", trimmedText("  MOULD TEMP  "));
   EXPECT_EQ("", trimmedText("      "));
 }
