@@ -140,19 +140,12 @@ void reportStop(const RunStopped& stop, const Experiment& experiment,
                            trimmed(text));
 }
 
-// What one experiment has found, kept past a stop for the results.
-struct ExperimentState {
-  RunOptions options;
-  RunRecords records;
-  bool dataFileOpened = false;
-};
-
 // The phases of the dialogue with the choices of the command line; the
 // lock and the report files belong to the caller, so that the files are
 // closed while the lock still holds.
 void runPhases(const Experiment& experiment, const BatchRequest& request,
                Platform& platform, BatchConsole& console,
-               ExperimentState& state, OptionAnswers& answers,
+               RunState& state, OptionAnswers& answers,
                ReportFiles& reports, std::unique_ptr<FileLock>& lock) {
   ConsoleChannel screen(console);
   RunOptions& options = state.options;
@@ -170,11 +163,7 @@ void runPhases(const Experiment& experiment, const BatchRequest& request,
                        "of noise plan");
   checkLevelCounts(experiment, options, records.plan);
 
-  std::unique_ptr<InputFile> datFile =
-      openInputOrFail(platform.files, options.datFileName);
-  records.dateText = platform.clock.dateText();
-  records.timeText = platform.clock.timeText();
-  state.dataFileOpened = true;
+  std::unique_ptr<InputFile> datFile = openDataFile(platform, state);
   ItemReader dataReader(*datFile, options.datFileName);
   readDataHeader(dataReader, records.data);
   records.reached = RunStage::kSnTypeChosen;
@@ -212,7 +201,7 @@ bool writeResults(Platform& platform, const RunResults& results) {
 ExperimentOutcome runExperiment(const Experiment& experiment,
                                 const BatchRequest& request, Platform& platform,
                                 BatchConsole& console) {
-  ExperimentState state;
+  RunState state;
   RunOptions& options = state.options;
   options.seeMode = request.echo;
   options.plotMode = request.plot ? 2 : 0;
@@ -238,22 +227,12 @@ ExperimentOutcome runExperiment(const Experiment& experiment,
   if (stop) {
     // What was written before the stop is kept, and a file that cannot take
     // it is a failure of its own.
-    std::optional<RunStopped> lost;
-    try {
-      reports.closeAll();
-    } catch (const RunStopped& failure) {
-      lost = failure;
-    }
+    const std::optional<RunStopped> lost = closeReportsAfterStop(reports);
     reportStop(*stop, experiment, console);
     if (lost) reportStop(*lost, experiment, console);
     outcome.status = lost ? kExitFailed : stop->status;
     if (state.dataFileOpened) {
-      RunStopped ending = *stop;
-      if (lost) {
-        ending.status = kExitFailed;
-        ending.lines.insert(ending.lines.end(), lost->lines.begin(),
-                            lost->lines.end());
-      }
+      const RunStopped ending = endingOf(*stop, lost);
       const RunResults results = resultsOf(state.records, options, &ending);
       writeResults(platform, results);
       if (request.json) outcome.json = resultsJsonText(results, -1);

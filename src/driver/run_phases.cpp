@@ -37,6 +37,35 @@ std::unique_ptr<InputFile> openInputOrFail(FileSystem& files,
   return file;
 }
 
+std::unique_ptr<InputFile> openDataFile(Platform& platform, RunState& state) {
+  std::unique_ptr<InputFile> file =
+      openInputOrFail(platform.files, state.options.datFileName);
+  state.records.dateText = platform.clock.dateText();
+  state.records.timeText = platform.clock.timeText();
+  state.dataFileOpened = true;
+  return file;
+}
+
+std::optional<RunStopped> closeReportsAfterStop(ReportFiles& reports) {
+  try {
+    reports.closeAll();
+  } catch (const RunStopped& failure) {
+    return failure;
+  }
+  return std::nullopt;
+}
+
+RunStopped endingOf(const RunStopped& stop,
+                    const std::optional<RunStopped>& lost) {
+  RunStopped ending = stop;
+  if (lost) {
+    ending.status = kExitFailed;
+    ending.lines.insert(ending.lines.end(), lost->lines.begin(),
+                        lost->lines.end());
+  }
+  return ending;
+}
+
 ParameterFileOutcome readPlanFile(Platform& platform, ConsoleChannel& screen,
                                   const RunOptions& options,
                                   RunAnswers& answers) {

@@ -2,6 +2,7 @@
 #define L9STATIC_DRIVER_RUN_PHASES_H_
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,27 @@ struct RunRecords {
   int savedPasses = -1;
   std::vector<std::string> resultsFailures;
 };
+
+// What a run has found, kept past a stop for the results files, which are
+// due from the moment the data file is open.
+struct RunState {
+  RunOptions options;
+  RunRecords records;
+  bool dataFileOpened = false;
+};
+
+// Opens the data file options.datFileName; the report header's clock is
+// read then, and from then on the results files are due.
+std::unique_ptr<InputFile> openDataFile(Platform& platform, RunState& state);
+
+// Closes the report files after a stop; a failure of theirs is a stop of
+// its own, given back.
+std::optional<RunStopped> closeReportsAfterStop(ReportFiles& reports);
+
+// The stop the results files record: `stop`, or, where closing the reports
+// failed too (`lost`), a failure with the lines of both.
+RunStopped endingOf(const RunStopped& stop,
+                    const std::optional<RunStopped>& lost);
 
 // The results files' record of the run so far, ended with `stop` when it
 // did not complete.

@@ -26,14 +26,6 @@
 
 namespace {
 
-// What the run has found, kept past a stop for the results files, which
-// are due from the moment the data file is open.
-struct RunState {
-  RunOptions options;
-  RunRecords records;
-  bool dataFileOpened = false;
-};
-
 // The report files and the lock on their base name belong to the caller, so
 // that the files are closed, and any failure of theirs reported, while the
 // lock still holds.
@@ -70,11 +62,7 @@ void run(Platform& platform, ConsoleChannel& screen, ReportFiles& reports,
     }
   }
   options.datFileName = askDataFileName(screen, options.baseName);
-  std::unique_ptr<InputFile> datFile =
-      openInputOrFail(platform.files, options.datFileName);
-  records.dateText = platform.clock.dateText();
-  records.timeText = platform.clock.timeText();
-  state.dataFileOpened = true;
+  std::unique_ptr<InputFile> datFile = openDataFile(platform, state);
   ItemReader dataReader(*datFile, options.datFileName);
   readDataHeader(dataReader, records.data);
   options.snType = askSnType(screen, records.plan.experimentTitle);
@@ -138,21 +126,11 @@ int runAndClose(Platform& platform, ConsoleChannel& screen) {
   }
   screen.setBeforeWaiting(nullptr);
   if (!stop) return kExitDone;
-  std::optional<RunStopped> lost;
-  try {
-    reports.closeAll();
-  } catch (const RunStopped& failure) {
-    lost = failure;
-  }
+  const std::optional<RunStopped> lost = closeReportsAfterStop(reports);
   showStop(*stop, screen);
   if (lost) showStop(*lost, screen);
   if (state.dataFileOpened) {
-    RunStopped ending = *stop;
-    if (lost) {
-      ending.status = kExitFailed;
-      ending.lines.insert(ending.lines.end(), lost->lines.begin(),
-                          lost->lines.end());
-    }
+    const RunStopped ending = endingOf(*stop, lost);
     saveResults(platform, state.records, state.options, &ending, true);
   }
   return lost ? kExitFailed : stop->status;
