@@ -15,22 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "support/test_files.h"
+
 namespace {
 
 const std::string kProgram = L9STATIC_PROGRAM;
 const char kChromium[] = "/usr/bin/chromium";
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-std::string examplesFolder() {
-  const std::string here = __FILE__;
-  return here.substr(0, here.rfind("/tests/")) + "/examples";
-}
 
 size_t count(const std::string& text, const std::string& what) {
   size_t n = 0;
@@ -52,24 +42,13 @@ std::string between(const std::string& text, const std::string& open,
 
 // A folder of its own, removed afterwards, where the program runs on
 // NAME.PAR and NAME.DAT with the clock frozen.
-class PageFolder {
+class PageFolder : public TempFolder {
  public:
-  PageFolder() {
-    char pattern[] = "/tmp/l9static-page-XXXXXX";
-    if (mkdtemp(pattern) != nullptr) path_ = pattern;
-  }
-  ~PageFolder() {
-    const std::string command = "rm -rf '" + path_ + "'";
-    if (system(command.c_str()) != 0) ADD_FAILURE() << "not removed";
-  }
-  std::string at(const std::string& name) const { return path_ + "/" + name; }
-  void put(const std::string& name, const std::string& contents) const {
-    std::ofstream(at(name), std::ios::binary) << contents;
-  }
+  PageFolder() : TempFolder("page") {}
   int run(const std::string& answers) const {
     put("answers", answers);
     const std::string command =
-        "cd '" + path_ + "' && SOURCE_DATE_EPOCH=866383530 TZ=UTC '" +
+        "cd '" + path() + "' && SOURCE_DATE_EPOCH=866383530 TZ=UTC '" +
         kProgram + "' < answers > console.txt 2> errors.txt";
     return system(command.c_str());
   }
@@ -82,11 +61,11 @@ class PageFolder {
     std::string command = "timeout -k 10 60 ";
     command += kChromium;
     command += " --headless --disable-gpu --no-first-run --hide-scrollbars";
-    command += " --user-data-dir='" + path_ + "/.profile'";
+    command += " --user-data-dir='" + path() + "/.profile'";
     // The browser's sandbox refuses to start as root.
     if (geteuid() == 0) command += " --no-sandbox";
     command += " --window-size=1000,1400 " + mode + " 'file://" + at(name) +
-               "' > '" + output + "' 2> '" + path_ + "/.chromium-errors'";
+               "' > '" + output + "' 2> '" + path() + "/.chromium-errors'";
     return system(command.c_str()) == 0;
   }
   std::string dom(const std::string& name) const {
@@ -94,9 +73,6 @@ class PageFolder {
     if (!browse(name, "--dump-dom", output)) return "";
     return readFile(output);
   }
-
- private:
-  std::string path_;
 };
 
 bool haveChromium() { return access(kChromium, X_OK) == 0; }

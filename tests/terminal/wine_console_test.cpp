@@ -305,16 +305,23 @@ TEST_F(WineConsole, ASmallWindowShowsANoticeInPlaceOfThePlot) {
   EXPECT_TRUE(run.waitFor("plot saved as SPLD4PLOT.SVG", 5, plot));
 }
 
-// A file name with a non-ASCII letter typed at the console opens that file,
-// and its accented title comes back on the screen.
-TEST_F(WineConsole, AnAccentedNameTypedAtTheConsole) {
-  WineSession run;
+// The example as PRÜF4.PAR and PRÜF4.DAT, with a title of accented
+// letters and a dash, which it gives back.
+std::string putAccentedExperiment(WineSession& run) {
   const std::string title =
       "DRUCKGUSSVERSUCH \xE2\x80\x93 GEH\xC3\x84USEDECKEL POR\xC3\x96SIT\xC3\x84T";
   std::string parameters = readFile(examplesFolder() + "/SPLD4.PAR");
   parameters = title + parameters.substr(parameters.find('\r'));
   run.put("PR\xC3\x9C" "F4.PAR", parameters);
   run.put("PR\xC3\x9C" "F4.DAT", readFile(examplesFolder() + "/SPLD4.DAT"));
+  return title;
+}
+
+// A file name with a non-ASCII letter typed at the console opens that file,
+// and its accented title comes back on the screen.
+TEST_F(WineConsole, AnAccentedNameTypedAtTheConsole) {
+  WineSession run;
+  const std::string title = putAccentedExperiment(run);
   ASSERT_TRUE(run.start());
   answerOpening(run, "", "PR\xC3\x9C" "F4");
   EXPECT_TRUE(run.waitFor("DEFAULT FILE 'PR\xC3\x9C" "F4.DAT'", 10))
@@ -330,12 +337,7 @@ TEST_F(WineConsole, AnAccentedNameTypedAtTheConsole) {
 // console whole, and the run ends without waiting for anything.
 TEST_F(WineConsole, ABatchRunWithAnAccentedOperand) {
   WineSession run;
-  const std::string title =
-      "DRUCKGUSSVERSUCH \xE2\x80\x93 GEH\xC3\x84USEDECKEL POR\xC3\x96SIT\xC3\x84T";
-  std::string parameters = readFile(examplesFolder() + "/SPLD4.PAR");
-  parameters = title + parameters.substr(parameters.find('\r'));
-  run.put("PR\xC3\x9C" "F4.PAR", parameters);
-  run.put("PR\xC3\x9C" "F4.DAT", readFile(examplesFolder() + "/SPLD4.DAT"));
+  const std::string title = putAccentedExperiment(run);
   ASSERT_TRUE(run.start(80, 25, {"--nominal", "2,2,2,2", "PR\xC3\x9C" "F4"}));
   EXPECT_EQ(std::optional<int>(0), run.exitCode(20)) << run.screen();
   EXPECT_NE(std::string::npos, run.screen().find(title)) << run.screen();
