@@ -53,13 +53,8 @@ class Folder : public TempFolder {
   Folder() : TempFolder("batch") {
     // Only the experiments' inputs: the README's run leaves the example's
     // reports and results beside them.
-    const std::string examples = examplesFolder();
-    for (const std::string& name : entries(examples)) {
-      const size_t dot = name.rfind('.');
-      const std::string kind = dot == std::string::npos ? "" : name.substr(dot);
-      if (name[0] != '.' && (kind == ".PAR" || kind == ".DAT"))
-        put(name, readFile(examples + "/" + name));
-    }
+    for (const std::string& name : exampleInputs())
+      put(name, readFile(examplesFolder() + "/" + name));
   }
   void makeFolder(const std::string& name) const {
     ASSERT_EQ(0, mkdir(at(name).c_str(), 0755)) << name;

@@ -51,6 +51,19 @@ inline std::vector<std::string> entries(const std::string& directory) {
   return names;
 }
 
+// The experiments' inputs among the shipped examples: the names of their
+// parameter and data files, not what a run there left beside them.
+inline std::vector<std::string> exampleInputs() {
+  std::vector<std::string> names;
+  for (const std::string& name : entries(examplesFolder())) {
+    const size_t dot = name.rfind('.');
+    const std::string kind = dot == std::string::npos ? "" : name.substr(dot);
+    if (name[0] != '.' && (kind == ".PAR" || kind == ".DAT"))
+      names.push_back(name);
+  }
+  return names;
+}
+
 // The variable's value, or `otherwise` where it is unset or empty.
 inline std::string fromEnvironment(const char* name, const char* otherwise) {
   const char* value = std::getenv(name);

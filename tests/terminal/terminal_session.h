@@ -154,7 +154,7 @@ class TerminalSession {
     }
     work_ = pattern;
     const std::string examples = examplesFolder();
-    for (const std::string& name : entries(examples))
+    for (const std::string& name : exampleInputs())
       put(name, readFile(examples + "/" + name));
     if (readFile(work_ + "/SPLD4.PAR").empty())
       problem_ = "no examples in " + examples;

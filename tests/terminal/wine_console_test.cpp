@@ -51,15 +51,8 @@ class WineSession {
   WineSession() {
     char pattern[] = "/tmp/l9static-wine-XXXXXX";
     if (mkdtemp(pattern) != nullptr) work_ = pattern;
-    if (DIR* dir = opendir(examplesFolder().c_str())) {
-      while (dirent* entry = readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name.size() > 4 && (name.substr(name.size() - 4) == ".PAR" ||
-                                name.substr(name.size() - 4) == ".DAT"))
-          put(name, readFile(examplesFolder() + "/" + name));
-      }
-      closedir(dir);
-    }
+    for (const std::string& name : exampleInputs())
+      put(name, readFile(examplesFolder() + "/" + name));
   }
 
   ~WineSession() {
