@@ -1,6 +1,5 @@
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include <vector>
@@ -18,6 +17,7 @@
 #include "platform/posix_console.h"
 #endif
 #include "platform/split_mix64.h"
+#include "platform/standard_streams.h"
 #include "platform/system_clock.h"
 #include "run/run_stopped.h"
 
@@ -101,8 +101,7 @@ int printText(const std::string& text) {
   std::fputs(text.c_str(), stdout);
   if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return kExitDone;
   if (errno == EPIPE) return kExitDone;
-  std::fprintf(stderr, "l9static: cannot write the console output: %s\n",
-               std::strerror(errno));
+  reportOutputFailure(errno);
   return kExitFailed;
 }
 
