@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "run/run_stopped.h"
-#include "plan/item_reader.h"
+#include "plan/item_source.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "report/console_channel.h"
@@ -23,7 +23,7 @@ size_t at(int index) { return static_cast<size_t>(index); }
 
 // The first item that is not empty; the reader ends the run when the file
 // runs out first.
-std::string firstNonEmptyText(ItemReader& reader) {
+std::string firstNonEmptyText(ItemSource& reader) {
   std::string text;
   do {
     text = reader.readText();
@@ -62,7 +62,7 @@ int clockSeconds(const Clock& clock) {
 
 // Counts the items that are not empty, up to the end of the file; a file of
 // a few gigabytes holds more of them than an int counts.
-long long countItemsLeft(ItemReader& reader) {
+long long countItemsLeft(ItemSource& reader) {
   long long count = 0;
   while (!reader.atEnd())
     if (!reader.readText().empty()) ++count;
@@ -94,7 +94,7 @@ void echoHeader(const MeasuredData& data, ConsoleChannel& screen) {
 }
 
 // The values of experiment i: read, checked, echoed, kept and stored.
-void readExperiment(ItemReader& reader, bool seeMode, int i, MeasuredData& data,
+void readExperiment(ItemSource& reader, bool seeMode, int i, MeasuredData& data,
                     ConsoleChannel& screen, ReportChannel& worksheet) {
   const int16_t expt = static_cast<int16_t>(i);
   for (int j = 1; j <= data.NOBS; ++j) {
@@ -139,13 +139,19 @@ void readExperiment(ItemReader& reader, bool seeMode, int i, MeasuredData& data,
 
 }  // namespace
 
-void readDataHeader(ItemReader& reader, MeasuredData& data) {
-  const std::string name = leftChars(firstNonEmptyText(reader), kNameWidth);
+void readDataHeader(ItemSource& reader, MeasuredData& data) {
+  const std::string name = firstNonEmptyText(reader);
+  setDataHeader(name, firstNonEmptyText(reader), data);
+}
+
+void setDataHeader(const std::string& fullName, const std::string& units,
+                   MeasuredData& data) {
+  const std::string name = leftChars(fullName, kNameWidth);
   // Half a blank goes to the even count: "SHRINKAGE" gets two in front.
   const int lead =
       static_cast<int>(std::nearbyint((kNameWidth - textWidth(name)) / 2.0));
   data.QCNAME = fitWidth(std::string(at(lead), ' ') + name, kNameWidth);
-  data.QCUNITS = fitWidth(" " + firstNonEmptyText(reader), kNameWidth);
+  data.QCUNITS = fitWidth(" " + units, kNameWidth);
 }
 
 double timeSeed(const Clock& clock) {
@@ -157,7 +163,7 @@ double timeSeed(const Clock& clock) {
   return static_cast<double>(again * again * sign);
 }
 
-void readMeasurements(ItemReader& reader, const RunOptions& options,
+void readMeasurements(ItemSource& reader, const RunOptions& options,
                       const ExperimentPlan& plan, const LayoutTables& tables,
                       MeasuredData& data, ConsoleChannel& screen,
                       ReportFiles& reports) {

@@ -1,6 +1,8 @@
 #ifndef L9STATIC_DATA_DATA_FILE_H_
 #define L9STATIC_DATA_DATA_FILE_H_
 
+#include <string>
+
 #include "data/layout_tables.h"
 #include "data/measured_data.h"
 #include "run/run_options.h"
@@ -8,13 +10,17 @@
 
 class Clock;
 class ConsoleChannel;
-class ItemReader;
+class ItemSource;
 class ReportFiles;
 
 // The first two items: the quality characteristic's name, cut to 12
 // characters and centred in 12, and its units, a blank and 11 characters.
 // Empty items before either are passed over.
-void readDataHeader(ItemReader& reader, MeasuredData& data);
+void readDataHeader(ItemSource& reader, MeasuredData& data);
+
+// QCNAME and QCUNITS from the name and the units as read.
+void setDataHeader(const std::string& name, const std::string& units,
+                   MeasuredData& data);
 
 // The seed of the random generator: the clock's seconds squared, negative
 // when their units digit is 5 or more.
@@ -28,7 +34,7 @@ double timeSeed(const Clock& clock);
 // ideal value or a measured value is too large for single precision; a file
 // that ends early ends the run with "Input past end of file". Items left
 // after the last value are counted in one line on the error stream.
-void readMeasurements(ItemReader& reader, const RunOptions& options,
+void readMeasurements(ItemSource& reader, const RunOptions& options,
                       const ExperimentPlan& plan, const LayoutTables& tables,
                       MeasuredData& data, ConsoleChannel& screen,
                       ReportFiles& reports);

@@ -78,7 +78,7 @@ ParameterFileOutcome readPlanFile(Platform& platform, ConsoleChannel& screen,
 
 void analyseExperiment(Platform& platform, ConsoleChannel& screen,
                        const RunOptions& options, const std::string& todayText,
-                       ItemReader& dataReader, RunRecords& records,
+                       ItemSource& dataReader, RunRecords& records,
                        ReportFiles& reports) {
   writeReportHeads(platform, screen, options, todayText, records, reports);
   readExperimentData(platform, screen, options, dataReader, records, reports);
@@ -113,7 +113,7 @@ void writeReportHeads(Platform& platform, ConsoleChannel& screen,
 }
 
 void readExperimentData(Platform& platform, ConsoleChannel& screen,
-                        const RunOptions& options, ItemReader& dataReader,
+                        const RunOptions& options, ItemSource& dataReader,
                         RunRecords& records, ReportFiles& reports) {
   platform.random.seed(timeSeed(platform.clock));
   screen.clearScreen();

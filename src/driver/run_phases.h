@@ -18,7 +18,7 @@
 class ConsoleChannel;
 class FileSystem;
 class InputFile;
-class ItemReader;
+class ItemSource;
 class ReportFiles;
 class RunAnswers;
 struct Platform;
@@ -98,7 +98,7 @@ ParameterFileOutcome readPlanFile(Platform& platform, ConsoleChannel& screen,
 // three below in turn.
 void analyseExperiment(Platform& platform, ConsoleChannel& screen,
                        const RunOptions& options, const std::string& todayText,
-                       ItemReader& dataReader, RunRecords& records,
+                       ItemSource& dataReader, RunRecords& records,
                        ReportFiles& reports);
 
 // Phases 1 to 4: the working tables, the nine report files opened in
@@ -110,7 +110,7 @@ void writeReportHeads(Platform& platform, ConsoleChannel& screen,
 // Phases 5 to 7: the measurements from `dataReader`, whose header has been
 // read into records.data.
 void readExperimentData(Platform& platform, ConsoleChannel& screen,
-                        const RunOptions& options, ItemReader& dataReader,
+                        const RunOptions& options, ItemSource& dataReader,
                         RunRecords& records, ReportFiles& reports);
 
 // Phases 8 to 12: from the S/N ratios to the predicted optimum.

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "plan/item_source.h"
+
 class InputFile;
 
 // Reads a file as items, the way the parameter file, the data file and the
@@ -18,7 +20,7 @@ class InputFile;
 //
 // Reading an item when the file has none left ends the run with "Input past
 // end of file".
-class ItemReader {
+class ItemReader : public ItemSource {
  public:
   static constexpr size_t kMaxLineLength = 1048576;
 
@@ -32,15 +34,15 @@ class ItemReader {
   // the end of the line), and the text between the quotes is the item;
   // blanks after the closing quote and a comma or line end go with it, and
   // any other text there is the next item.
-  std::string readText();
+  std::string readText() override;
 
   // A number item: it ends at a blank, a comma or the line end, and its value
   // is the number that it starts with, 0 when it does not start with one.
   // A number too large for single precision reads as an infinity.
-  float readNumber();
+  float readNumber() override;
 
   // True when the file holds no further item.
-  bool atEnd();
+  bool atEnd() override;
 
  private:
   // Makes the next line current; false at the end of the file.
