@@ -150,9 +150,11 @@ void runPhases(const Experiment& experiment, const BatchRequest& request,
   ConsoleChannel screen(console);
   RunOptions& options = state.options;
   RunRecords& records = state.records;
-  lock = lockReports(platform.files, "", options.baseName, console);
   console.setEcho(request.echo);
-  ParameterFileOutcome plan = readPlanFile(platform, screen, options, answers);
+  ParameterFileOutcome plan =
+      readPlanFile(platform, screen, options, answers, [&] {
+        lock = lockReports(platform.files, "", options.baseName, console);
+      });
   console.setEcho(false);
   if (const AskNameAgain* rejected = std::get_if<AskNameAgain>(&plan))
     throw RunStopped{kExitStopped, rejected->lines, "", {}};

@@ -68,10 +68,17 @@ RunStopped endingOf(const RunStopped& stop,
 
 ParameterFileOutcome readPlanFile(Platform& platform, ConsoleChannel& screen,
                                   const RunOptions& options,
-                                  RunAnswers& answers) {
+                                  RunAnswers& answers,
+                                  const std::function<void()>& lockReports) {
+  std::unique_ptr<InputFile> parFile;
+  try {
+    parFile = openInputOrFail(platform.files, options.parFileName);
+  } catch (const RunStopped&) {
+    writeOneLineFile(platform.files, kUserNameFile, options.baseName);
+    throw;
+  }
+  lockReports();
   writeOneLineFile(platform.files, kUserNameFile, options.baseName);
-  std::unique_ptr<InputFile> parFile =
-      openInputOrFail(platform.files, options.parFileName);
   ItemReader parReader(*parFile, options.parFileName);
   return readParameterFile(parReader, options.seeMode, screen, answers);
 }

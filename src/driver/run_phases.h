@@ -1,6 +1,7 @@
 #ifndef L9STATIC_DRIVER_RUN_PHASES_H_
 #define L9STATIC_DRIVER_RUN_PHASES_H_
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -88,11 +89,15 @@ void saveResults(Platform& platform, RunRecords& records,
 std::unique_ptr<InputFile> openInputOrFail(FileSystem& files,
                                            const std::string& name);
 
-// Writes USERNAME.OUT with the base name, then reads the parameter file
-// options.parFileName.
+// Opens the parameter file options.parFileName, calls `lockReports` (which
+// takes the lock on the base name's reports or stops the run), writes
+// USERNAME.OUT with the base name, then reads the parameter file. A
+// parameter file that does not open takes no lock, so that a mistyped name
+// leaves no lock file; USERNAME.OUT is written all the same.
 ParameterFileOutcome readPlanFile(Platform& platform, ConsoleChannel& screen,
                                   const RunOptions& options,
-                                  RunAnswers& answers);
+                                  RunAnswers& answers,
+                                  const std::function<void()>& lockReports);
 
 // Phases 1 to 12, from the working tables to the predicted optimum: the
 // three below in turn.

@@ -46,16 +46,16 @@ void run(Platform& platform, ConsoleChannel& screen, ReportFiles& reports,
   std::optional<std::string> lockedBaseName;
   for (;;) {
     options.baseName = askParameterFileName(screen);
-    if (options.baseName != lockedBaseName) {
-      // The new lock first: between the two, no other run gets either.
-      std::unique_ptr<FileLock> next =
-          lockReports(platform.files, "", options.baseName, platform.console);
-      reportLock = std::move(next);
-      lockedBaseName = options.baseName;
-    }
     options.parFileName = options.baseName + ".PAR";
     ParameterFileOutcome outcome =
-        readPlanFile(platform, screen, options, answers);
+        readPlanFile(platform, screen, options, answers, [&] {
+          if (options.baseName == lockedBaseName) return;
+          // The new lock first: between the two, no other run gets either.
+          std::unique_ptr<FileLock> next = lockReports(
+              platform.files, "", options.baseName, platform.console);
+          reportLock = std::move(next);
+          lockedBaseName = options.baseName;
+        });
     if (std::holds_alternative<ExperimentPlan>(outcome)) {
       records.plan = std::get<ExperimentPlan>(std::move(outcome));
       break;

@@ -169,9 +169,28 @@ LockAttempt DiskFileSystem::tryLock(const std::string& name) {
     attempt.reason = kControlCharacterReason;
     return attempt;
   }
-  int fd = open(pathOf(name).c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    attempt.reason = std::strerror(errno);
+  // O_NOFOLLOW: a link, dangling or not, is refused rather than followed
+  // (and a file made where it points). O_NONBLOCK: a FIFO opens at once
+  // instead of waiting for a writer, and is refused below.
+  const std::string path = pathOf(name);
+  int fd = open(path.c_str(),
+                O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+  const int openError = errno;
+  struct stat status {};
+  const bool opened = fd >= 0;
+  if (opened ? fstat(fd, &status) == 0 && !S_ISREG(status.st_mode)
+             : lstat(path.c_str(), &status) == 0 &&
+                   !S_ISREG(status.st_mode)) {
+    if (opened) ::close(fd);
+    attempt.notAFile = true;
+    attempt.reason = S_ISLNK(status.st_mode)    ? "it is a symbolic link"
+                     : S_ISDIR(status.st_mode)  ? "it is a folder"
+                     : S_ISFIFO(status.st_mode) ? "it is a FIFO"
+                                                : "it is a special file";
+    return attempt;
+  }
+  if (!opened) {
+    attempt.reason = std::strerror(openError);
     return attempt;
   }
   int locked;

@@ -33,6 +33,10 @@ class FileLock {
 struct LockAttempt {
   std::unique_ptr<FileLock> lock;
   bool heldElsewhere = false;  // another holder has the lock
+  // The name is taken by something other than a regular file (a symbolic
+  // link, a folder, a FIFO; on Windows any reparse point): it was neither
+  // followed nor opened for the lock, and nothing was created.
+  bool notAFile = false;
   std::string reason;          // the system's reason for any other failure
 };
 
@@ -58,10 +62,13 @@ class FileSystem {
                               std::string_view contents,
                               std::string& reason) = 0;
 
-  // Takes an exclusive advisory lock on the file `name` without waiting.
-  // The file is created, empty, when it is missing, and never removed: it
-  // is the lock that counts, so a file left behind by a run that was killed
-  // does not block the next one.
+  // Takes an exclusive advisory lock on the file `name` without waiting,
+  // neither for the lock nor for the opening (a FIFO would keep an open
+  // waiting for a writer). The file is created, empty, when it is missing,
+  // and never removed: it is the lock that counts, so a file left behind by
+  // a run that was killed does not block the next one. A link is not
+  // followed: a link, a folder or another kind of file under the name is
+  // refused (`notAFile`).
   virtual LockAttempt tryLock(const std::string& name) = 0;
 };
 

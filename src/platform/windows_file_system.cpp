@@ -3,9 +3,10 @@
 // fopen would read a UTF-8 name in the ANSI code page) and every file in
 // binary mode, so that a report's CR LF is written once. A whole file takes
 // its name with MoveFileExW, which replaces an earlier file where rename
-// would fail; locks are LockFileEx locks. Symbolic links are not followed
-// by hand: Windows programs rarely meet them, and MoveFileExW replaces the
-// link itself.
+// would fail; locks are LockFileEx locks, on a lock file that is never a
+// folder or a reparse point. Symbolic links are not followed by hand
+// otherwise: Windows programs rarely meet them, and MoveFileExW replaces
+// the link itself.
 
 #include <fcntl.h>
 #include <io.h>
@@ -92,6 +93,23 @@ std::FILE* openFile(const std::string& path, const wchar_t* mode,
   std::FILE* file = _wfopen(wide.c_str(), mode);
   if (file == nullptr) reason = std::strerror(errno);
   return file;
+}
+
+constexpr char kNotAFileReason[] = "it is a folder or a reparse point";
+
+// False, with the attempt refused, when `path` names a folder or a reparse
+// point; true when it names a file or nothing.
+bool isPlainFile(const std::wstring& path, LockAttempt& attempt) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES ||
+      (attributes &
+       (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) == 0)
+    return true;
+  attempt.notAFile = true;
+  attempt.reason = attributes & FILE_ATTRIBUTE_REPARSE_POINT
+                       ? "it is a reparse point"
+                       : "it is a folder";
+  return false;
 }
 
 }  // namespace
@@ -201,13 +219,28 @@ LockAttempt DiskFileSystem::tryLock(const std::string& name) {
     return attempt;
   }
   // Every kind of sharing is allowed: the lock below is what excludes. A
-  // new lock file is hidden, as its leading dot hides it on Linux.
+  // new lock file is hidden, as its leading dot hides it on Linux. A
+  // reparse point (a symbolic link, a junction) is opened as itself, never
+  // followed, and refused like a folder.
+  if (!isPlainFile(wide, attempt)) return attempt;
   HANDLE handle = CreateFileW(
       wide.c_str(), GENERIC_READ,
       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-      OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN, nullptr);
+      OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_OPEN_REPARSE_POINT,
+      nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
-    attempt.reason = reasonOf(GetLastError());
+    const DWORD error = GetLastError();
+    if (isPlainFile(wide, attempt)) attempt.reason = reasonOf(error);
+    return attempt;
+  }
+  BY_HANDLE_FILE_INFORMATION information {};
+  if (GetFileType(handle) != FILE_TYPE_DISK ||
+      !GetFileInformationByHandle(handle, &information) ||
+      (information.dwFileAttributes &
+       (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) != 0) {
+    CloseHandle(handle);
+    attempt.notAFile = true;
+    attempt.reason = kNotAFileReason;
     return attempt;
   }
   // One byte, which may lie beyond the end of the empty file. The system

@@ -22,6 +22,12 @@ std::unique_ptr<FileLock> lockReports(FileSystem& files,
     failRun(" ANOTHER RUN IS WRITING THE REPORTS OF " + baseName +
                 " IN THIS FOLDER",
             "l9static: " + name + " is locked by another run");
+  // Whatever stands under the name was put there by hand or by another
+  // program: the run neither uses it nor goes on without the lock.
+  if (attempt.notAFile)
+    failRun(" THE LOCK FILE " + name + " IS NOT A REGULAR FILE",
+            "l9static: cannot lock " + name + ": " + attempt.reason +
+                ", not a regular file; remove it");
   console.writeError("l9static: cannot lock " + name + ": " + attempt.reason +
                      "; the reports are written without the lock");
   return nullptr;

@@ -15,7 +15,8 @@ std::string reportLockName(const std::string& folder,
 
 // Takes the lock on the reports of `baseName` in `folder`, so that two runs
 // never write the same report files at once. Another run holding it ends
-// this run (exit 2) before anything is written. A lock that cannot be taken
+// this run (exit 2) before anything is written, and so does anything but a
+// regular file under the lock file's name. A lock that cannot be taken
 // for another reason (a file system without locks) is one line on the
 // error stream, and the run goes on without it (nullptr).
 std::unique_ptr<FileLock> lockReports(FileSystem& files,

@@ -154,4 +154,23 @@ TEST_F(DiskFiles, ALockIsExclusiveAndItsFileStays) {
   EXPECT_EQ("No such file or directory", nowhere.reason);
 }
 
+// A folder under the lock file's name is refused as no file, and an empty
+// lock file that an earlier run left takes the lock.
+TEST_F(DiskFiles, ALockFileIsARegularFile) {
+  DiskFileSystem files(directory);
+  fs::create_directory(path(".F.lock"));
+  LockAttempt folder = files.tryLock(".F.lock");
+  EXPECT_FALSE(folder.lock);
+  EXPECT_TRUE(folder.notAFile);
+  EXPECT_FALSE(folder.heldElsewhere);
+  EXPECT_EQ("it is a folder", folder.reason);
+  EXPECT_TRUE(fs::is_empty(path(".F.lock")));
+
+  std::ofstream(path(".E.lock"), std::ios::binary).close();
+  LockAttempt left = files.tryLock(".E.lock");
+  EXPECT_TRUE(left.lock) << left.reason;
+  EXPECT_FALSE(left.notAFile);
+  EXPECT_EQ((std::vector<std::string>{".E.lock", ".F.lock"}), names());
+}
+
 }  // namespace

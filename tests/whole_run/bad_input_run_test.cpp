@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -423,6 +424,96 @@ TEST(BadInputRun, ASecondRunDoesNotWriteTheReportsOfARunningOne) {
   Outcome third = folder.run({});
   EXPECT_EQ(0, third.status);
   EXPECT_EQ(kResultsSaved, third.err);
+}
+
+// Anything but a regular file under the lock file's name stops the run at
+// once, before it writes anything: it neither waits on a FIFO, nor follows
+// a link (dangling or not), nor takes a folder. An empty lock file left
+// behind by an earlier run is a lock file like any other.
+TEST(BadInputRun, ALockFileThatIsNoRegularFileStopsTheRun) {
+  const struct {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::function<void(const RunFolder&)> make;
+    const char* reason;  // nullptr: the run goes on
+  } cases[] = {
+      {"a FIFO", {},
+       [](const RunFolder& f) { mkfifo(f.at(".SPLD4.lock").c_str(), 0600); },
+       "it is a FIFO"},
+      {"a FIFO, in a batch run", {"--quiet", "SPLD4"},
+       [](const RunFolder& f) { mkfifo(f.at(".SPLD4.lock").c_str(), 0600); },
+       "it is a FIFO"},
+      {"a folder", {},
+       [](const RunFolder& f) { mkdir(f.at(".SPLD4.lock").c_str(), 0700); },
+       "it is a folder"},
+      {"a dangling link", {},
+       [](const RunFolder& f) { f.link(".SPLD4.lock", f.at("target")); },
+       "it is a symbolic link"},
+      {"a link to a file", {},
+       [](const RunFolder& f) {
+         f.put("target", "kept");
+         f.link(".SPLD4.lock", "target");
+       },
+       "it is a symbolic link"},
+      {"an empty file an earlier run left", {},
+       [](const RunFolder& f) { f.put(".SPLD4.lock", ""); }, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunFolder folder;
+    c.make(folder);
+    const bool batch = !c.arguments.empty();
+    Setting setting;
+    setting.arguments = c.arguments;
+    if (batch) setting.input = "/dev/null";
+    const auto start = std::chrono::steady_clock::now();
+    const Outcome outcome = folder.run(setting);
+    if (c.reason == nullptr) {
+      EXPECT_EQ(0, outcome.status);
+      EXPECT_EQ(kResultsSaved, outcome.err);
+      EXPECT_EQ("", folder.contents(".SPLD4.lock"));
+      continue;
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start,
+              std::chrono::seconds(5));
+    EXPECT_EQ(2, outcome.status);
+    EXPECT_EQ("l9static: cannot lock .SPLD4.lock: " + std::string(c.reason) +
+                  ", not a regular file; remove it\n",
+              outcome.err);
+    if (!batch) {
+      EXPECT_EQ(" THE LOCK FILE .SPLD4.lock IS NOT A REGULAR FILE",
+                lastLine(outcome.out));
+    }
+    EXPECT_FALSE(folder.has("USERNAME.OUT"));
+    EXPECT_FALSE(folder.has("SPLD41.OUT"));
+    EXPECT_FALSE(folder.has("SPLD4.JSON"));
+    if (std::string(c.name) == "a dangling link") {
+      EXPECT_FALSE(folder.has("target"));
+    }
+    if (std::string(c.name) == "a link to a file") {
+      EXPECT_EQ("kept", folder.contents("target"));
+    }
+  }
+}
+
+// A parameter file that does not open takes no lock: a mistyped name
+// leaves no lock file behind, in the dialogue and in a batch run.
+TEST(BadInputRun, AParameterFileThatDoesNotOpenLeavesNoLockFile) {
+  RunFolder folder;
+  folder.put("answers", "no\n\nSPLDX\n");
+  Outcome outcome = folder.run({});
+  EXPECT_EQ(2, outcome.status);
+  EXPECT_EQ("File not found", lastLine(outcome.out));
+  EXPECT_EQ("SPLDX\r\n", folder.contents("USERNAME.OUT"));
+  Setting batch;
+  batch.input = "/dev/null";
+  batch.arguments = {"--quiet", "SPLDY"};
+  outcome = folder.run(batch);
+  EXPECT_EQ(2, outcome.status);
+  std::vector<std::string> hidden;
+  for (const std::string& name : folder.names())
+    if (name[0] == '.') hidden.push_back(name);
+  EXPECT_EQ(std::vector<std::string>{}, hidden);
 }
 
 }  // namespace
