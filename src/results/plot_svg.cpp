@@ -53,6 +53,35 @@ int tickDecimals(float step) {
   return decimals;
 }
 
+// The half height of a panel's error bars, 0 for none.
+float barOf(const EffectPanel& panel) {
+  return std::isfinite(panel.errorBar) && panel.errorBar > 0 ? panel.errorBar
+                                                             : 0;
+}
+
+// A vertical bar from y1 to y2 at x, with short end lines.
+void appendErrorBar(std::string& out, float x, float y1, float y2) {
+  out += "<path class=\"error-bar\" d=\"M";
+  appendCoordinate(out, x - 4);
+  out += ' ';
+  appendCoordinate(out, y1);
+  out += 'H';
+  appendCoordinate(out, x + 4);
+  out += 'M';
+  appendCoordinate(out, x);
+  out += ' ';
+  appendCoordinate(out, y1);
+  out += 'V';
+  appendCoordinate(out, y2);
+  out += 'M';
+  appendCoordinate(out, x - 4);
+  out += ' ';
+  appendCoordinate(out, y2);
+  out += 'H';
+  appendCoordinate(out, x + 4);
+  out += "\"/>\n";
+}
+
 }  // namespace
 
 std::vector<float> axisTicks(float low, float high) {
@@ -87,9 +116,12 @@ std::string effectPlotSvg(const EffectPlot& plot) {
 void appendEffectPlotSvg(std::string& svg, const EffectPlot& plot) {
   float low = plot.overall;
   float high = plot.overall;
-  for (const EffectPanel& panel : plot.panels)
+  for (const EffectPanel& panel : plot.panels) {
+    const float bar = barOf(panel);
     for (float y : panel.averages)
-      if (std::isfinite(y)) low = std::min(low, y), high = std::max(high, y);
+      if (std::isfinite(y))
+        low = std::min(low, y - bar), high = std::max(high, y + bar);
+  }
   const std::vector<float> ticks = axisTicks(low, high);
   const float axisLow = ticks.empty() ? low : ticks.front();
   const float axisHigh = ticks.empty() ? high : ticks.back();
@@ -182,6 +214,7 @@ void appendEffectPlotSvg(std::string& svg, const EffectPlot& plot) {
     appendAt(svg, "y2", yOverall);
     svg += "/>\n";
     const size_t levels = panel.averages.size();
+    const float bar = barOf(panel);
     // The level names come before the curve, its point marks after it.
     std::string points;
     marks.clear();
@@ -199,6 +232,7 @@ void appendEffectPlotSvg(std::string& svg, const EffectPlot& plot) {
       appendEscaped(svg, name);
       svg += "</text>\n";
       if (!std::isfinite(v)) continue;
+      if (bar > 0) appendErrorBar(svg, x, yOf(v + bar), yOf(v - bar));
       if (!points.empty()) points += ' ';
       appendCoordinate(points, x);
       points += ',';
@@ -224,5 +258,9 @@ void appendEffectPlotSvg(std::string& svg, const EffectPlot& plot) {
   appendAt(svg, "y", kHeight - 10);
   svg += ">Level averages joined by lines; dashed: the overall average ";
   svg += fixedText(plot.overall, plot.valueDecimals);
+  if (!plot.legendNote.empty()) {
+    svg += "; ";
+    appendEscaped(svg, plot.legendNote);
+  }
   svg += "</text>\n</svg>\n";
 }

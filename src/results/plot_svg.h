@@ -11,6 +11,9 @@ struct EffectPanel {
   std::string title;                    // "A  MOULD TEMP"
   std::vector<std::string> levelNames;  // one per level, in order
   std::vector<float> averages;          // one per level
+  // Half the height of the error bar drawn through every point; none
+  // where it is 0 or not finite.
+  float errorBar = 0;
   bool pooled = false;
 };
 
@@ -22,6 +25,8 @@ struct EffectPlot {
   float overall = 0;      // drawn as a dashed line in every panel
   int valueDecimals = 2;  // for the values named in the picture
   std::vector<EffectPanel> panels;
+  // A note that ends the legend (what the error bars span), or empty.
+  std::string legendNote;
 };
 
 // Ticks for a y axis over [low, high]: a step of 1, 2 or 5 times a power
@@ -30,8 +35,9 @@ std::vector<float> axisTicks(float low, float high);
 
 // The plot as an inline <svg> element in the SVG namespace: a labelled
 // y axis with ticks, one panel per factor with the level averages joined by
-// one polyline, the overall average dashed, pooled factors drawn grey with
-// "(pooled)" in their title. Every text is escaped.
+// one polyline, the overall average dashed, an error bar through each point
+// where the panel has one, pooled factors drawn grey with "(pooled)" in
+// their title. Every text is escaped.
 std::string effectPlotSvg(const EffectPlot& plot);
 // The same, appended to `out`.
 void appendEffectPlotSvg(std::string& out, const EffectPlot& plot);

@@ -69,14 +69,31 @@ svg.effects-plot circle { fill: #3b6ea5; }
 svg.effects-plot .pooled polyline.effect { stroke: #9a9a9a;
   stroke-dasharray: 2 3; }
 svg.effects-plot .pooled circle { fill: #9a9a9a; }
+svg.effects-plot path.error-bar { fill: none; stroke: #3b6ea5;
+  stroke-width: 1.2; }
+svg.effects-plot .pooled path.error-bar { stroke: #9a9a9a; }
+.pair { display: grid; grid-template-columns: repeat(auto-fit,
+  minmax(80mm, 1fr)); gap: 0 5mm; align-items: start; }
+.side { display: flex; flex-wrap: wrap; gap: 0 6mm; align-items: flex-start; }
+.side > section { width: min-content; }
+#layout td, #settings td:nth-child(2) { white-space: nowrap; }
 svg.effects-plot .pooled .panel-title { fill: #6a6a6a; font-style: italic; }
 footer { margin-top: 8mm; border-top: 1px solid #888; padding-top: 2mm;
   font-size: 9pt; color: #444; }
 @page { size: A4; margin: 14mm 12mm; }
 @media print {
-  body { max-width: none; padding: 0; font-size: 9.5pt; }
-  section, figure, table { break-inside: avoid; }
-  h2 { break-after: avoid; }
+  body { max-width: none; padding: 0; font-size: 8.5pt; }
+  h1 { font-size: 14pt; }
+  h2 { font-size: 11pt; margin: 4mm 0 1.5mm; }
+  table { font-size: 8pt; margin: 1mm 0 2mm; }
+  th, td { padding: 0.4mm 1.4mm; }
+  .pair { break-inside: avoid; }
+  h2 + p { break-after: avoid; }
+  figure { margin: 1mm 0 2mm; }
+  svg.effects-plot { width: 80%; }
+  footer { margin-top: 4mm; }
+  figure, table, .verdict { break-inside: avoid; }
+  h2, caption, figcaption { break-after: avoid; }
   thead th, th[scope="row"], .verdict, .stop, .bar {
     print-color-adjust: exact; -webkit-print-color-adjust: exact; }
 }
@@ -319,6 +336,13 @@ void layoutSection(const RunResults& r, std::string& out) {
   out += "</section>\n";
 }
 
+// " (PERCENT)": a column heading's units, nothing where the file gives none.
+std::string unitsSuffix(const std::string& units) {
+  const std::string_view shown = trimmedView(units);
+  if (shown.empty()) return "";
+  return " (" + escapedText(shown) + ")";
+}
+
 void dataSection(const RunResults& r, int decimals, std::string& out) {
   out += "<section id=\"data\">\n<h2>Data</h2>\n";
   if (!reachedStage(r, RunStage::kMeasured)) {
@@ -341,7 +365,7 @@ void dataSection(const RunResults& r, int decimals, std::string& out) {
   out += "), run means and S/N ratios</caption>\n";
   std::vector<std::string> heads = {"Run"};
   for (int j = 1; j <= data.NOBS; ++j) heads.push_back(std::to_string(j));
-  heads.push_back("Mean");
+  heads.push_back("Mean" + unitsSuffix(data.QCUNITS));
   heads.push_back("S/N (dB)");
   colHeads(out, heads);
   out += "<tbody>\n";
@@ -395,27 +419,62 @@ void responseTable(const RunResults& r, const ResponseTable& table,
   out += "</tr>\n</tbody>\n</table>\n";
 }
 
+// The level of a dummy-level factor that repeats another (the later of its
+// pair), 0 for any other factor.
+int16_t repeatedLevel(const ControlFactor& factor) {
+  if (!factor.hasDummyLevel) return 0;
+  return std::max(factor.dummyLevels[0], factor.dummyLevels[1]);
+}
+
+// Whether the S/N plot's error bars stand on an error with degrees of
+// freedom: without them the error mean square is rounding residue.
+bool haveErrorBars(const RunResults& r) {
+  return reachedStage(r, RunStage::kPooled) && r.anova.DOFERR > 0;
+}
+
+// A main-effects plot of a response table: a dummy-level factor drawn with
+// its real levels only, the level it repeats left out; with `errorBars`,
+// each point with plus and minus one standard error of a level average.
 EffectPlot effectPlot(const RunResults& r, const ResponseTable& table,
                       const std::string& id, const std::string& caption,
-                      const std::string& unit, int decimals) {
+                      const std::string& unit, int decimals,
+                      bool errorBars = false) {
   EffectPlot plot;
   plot.valueDecimals = decimals;
   plot.id = id;
   plot.caption = caption;
   plot.axisUnit = unit;
   plot.overall = table.overall;
+  if (errorBars)
+    plot.legendNote =
+        "bars: \u00B1 one standard error of a level average";
   const bool poolKnown = reachedStage(r, RunStage::kMainEffects);
   for (int f = 1; f <= r.plan.controlFactorCount; ++f) {
     const ControlFactor& factor = r.plan.factors[f];
     EffectPanel panel;
     panel.title = trimmedText(factor.letter) + " " + trimmedText(factor.name);
+    const int16_t repeated = repeatedLevel(factor);
     for (int l = 1; l <= factor.levelCount; ++l) {
+      if (l == repeated) continue;
       panel.levelNames.push_back(trimmedText(factor.levelNames[l]));
       panel.averages.push_back(table.average[f][l]);
     }
+    if (errorBars) panel.errorBar = r.anova.SEMEAN[f];
     panel.pooled = poolKnown && r.anova.POOLED[f];
     plot.panels.push_back(std::move(panel));
   }
+  return plot;
+}
+
+// The S/N plot: error bars where the error has degrees of freedom, else a
+// note why there are none.
+EffectPlot snEffectPlot(const RunResults& r) {
+  const bool bars = haveErrorBars(r);
+  EffectPlot plot = effectPlot(r, r.snResponses, "plot-sn",
+                               "Main effects for S/N ratios (dB)", "dB", 2,
+                               bars);
+  if (!bars && reachedStage(r, RunStage::kPooled))
+    plot.legendNote = "no error bars: the error has no degrees of freedom";
   return plot;
 }
 
@@ -432,17 +491,18 @@ void responseSections(const RunResults& r, int decimals, std::string& out) {
       "<p>Level averages before pooling (a dummy level shares the "
       "average of its two levels); Delta is the largest less the smallest "
       "average, Rank 1 the largest Delta.</p>\n";
+  out += "<div class=\"pair\">\n";
   responseTable(r, r.snResponses, "Response table for S/N ratios (dB)", 2, out);
   std::string caption = "Response table for means (";
   esc(caption, r.data.QCUNITS);
   caption += ")";
   responseTable(r, r.meanResponses, caption, decimals, out);
+  out += "</div>\n";
   out += "</section>\n<section id=\"plots\">\n<h2>Main-effects plots</h2>\n";
   const std::string units = trimmedText(r.data.QCUNITS);
   out += "<figure>\n<figcaption>Main effects for S/N ratios</figcaption>\n";
-  appendEffectPlotSvg(out,
-                      effectPlot(r, r.snResponses, "plot-sn",
-                                 "Main effects for S/N ratios (dB)", "dB", 2));
+  appendEffectPlotSvg(
+      out, snEffectPlot(r));
   out += "</figure>\n";
   out += "<figure>\n<figcaption>Main effects for means</figcaption>\n";
   appendEffectPlotSvg(out, effectPlot(r, r.meanResponses, "plot-means",
@@ -612,10 +672,21 @@ void settingsSection(const RunResults& r, int decimals, std::string& out) {
     esc(out, r.data.QCNAME);
   }
   out += "</caption>\n";
-  colHeads(out, {"Pass", "Levels", "S/N (dB)", "Predicted", "Range",
-                 nominalBest ? "Improvement (times)" : "Improvement",
-                 "Verification readings"});
+  // Nominal-the-best predicts a fractional variation (a ratio) and reads
+  // its verification values in the characteristic's units.
+  const std::string units = unitsSuffix(r.data.QCUNITS);
+  const std::string valueUnits =
+      nominalBest ? std::string(" (stdev/mean)") : units;
+  colHeads(out, {"Pass", "Levels", "S/N (dB)", "Predicted" + valueUnits,
+                 "Range" + valueUnits,
+                 nominalBest ? "Improvement (times)" : "Improvement" + units,
+                 "Verification readings" + units});
   out += "<tbody>\n";
+  // The nominal value each judged pass's report gives: the same for all.
+  const SettingsOutcome* judged = nullptr;
+  for (const SettingsPassResult& pass : r.passes)
+    if (pass.number != 0 && pass.outcome.reported && judged == nullptr)
+      judged = &pass.outcome;
   for (const SettingsPassResult& pass : r.passes) {
     out += "<tr>";
     rowHead(out, pass.number == 0   ? "nominal"
@@ -624,7 +695,13 @@ void settingsSection(const RunResults& r, int decimals, std::string& out) {
     levelsCell(r, pass.levels, out);
     num(out, pass.snRatio, 3);
     const SettingsOutcome& o = pass.outcome;
-    if (pass.number == 0 || !o.reported) {
+    if (pass.number == 0) {
+      if (judged != nullptr)
+        num(out, judged->nominalValue, decimals);
+      else
+        cell(out, "", "num");
+      emptyCells(out, 2, true);
+    } else if (!o.reported) {
       emptyCells(out, 3, true);
     } else {
       num(out, o.settingsValue, decimals);
@@ -684,8 +761,11 @@ std::string resultsHtmlText(const RunResults& r) {
   titleBlock(r, page);
   page += "<main>\n";
   factorsSection(r, page);
+  // The layout and the data side by side where the width allows.
+  page += "<div class=\"side\">\n";
   layoutSection(r, page);
   dataSection(r, decimals, page);
+  page += "</div>\n";
   responseSections(r, decimals, page);
   varianceSection(r, page);
   optimumSection(r, page);

@@ -21,6 +21,7 @@ namespace {
 
 const std::string kProgram = L9STATIC_PROGRAM;
 const char kChromium[] = "/usr/bin/chromium";
+const char kPdfInfo[] = "/usr/bin/pdfinfo";
 
 size_t count(const std::string& text, const std::string& what) {
   size_t n = 0;
@@ -134,9 +135,16 @@ TEST_F(ResultsPageTest, TheExampleInTheBrowser) {
       {"optimum",
        {"<th scope=\"row\">D ALLOY</th><td class=\"num\">0</td>",
         "pooled: overall mean"}},
+      // The nominal value is the screen's 1.2491 PERCENT; every value
+      // column names its units.
       {"settings",
-       {"<th scope=\"row\">nominal</th><td class=\"text\">A2 B2 C2 D2</td>",
-        "<th scope=\"row\">optimum</th><td class=\"text\">A2 B1 C1 D2</td>"}},
+       {"<th scope=\"row\">nominal</th><td class=\"text\">A2 B2 C2 D2</td>"
+        "<td class=\"num\">-1.932</td><td class=\"num\">1.2491</td>",
+        "<th scope=\"row\">optimum</th><td class=\"text\">A2 B1 C1 D2</td>",
+        "<th scope=\"col\">Predicted (PERCENT)</th>"
+        "<th scope=\"col\">Range (PERCENT)</th>"
+        "<th scope=\"col\">Improvement (PERCENT)</th>"
+        "<th scope=\"col\">Verification readings (PERCENT)</th>"}},
   };
   for (const auto& s : sections) {
     const std::string section = between(
@@ -158,6 +166,15 @@ TEST_F(ResultsPageTest, TheExampleInTheBrowser) {
     EXPECT_EQ(4u, count(plot, "<polyline class=\"effect\"")) << id;
     EXPECT_EQ(4u, count(plot, "<line class=\"overall\"")) << id;
     EXPECT_EQ(1u, count(plot, "<g class=\"panel pooled\">")) << id;
+    // D ALLOY is drawn with its two real levels, A380 once.
+    const std::string d = between(plot, "<g class=\"panel pooled\">", "</g>");
+    EXPECT_EQ(2u, count(d, "<circle")) << id;
+    EXPECT_EQ(1u, count(d, ">A380</text>")) << id;
+    EXPECT_EQ(1u, count(d, ">ADC12</text>")) << id;
+    // Only the S/N points have error bars: 3 + 3 + 3 + 2 of them.
+    EXPECT_EQ(id == std::string("plot-sn") ? 11u : 0u,
+              count(plot, "<path class=\"error-bar\""))
+        << id;
   }
   EXPECT_EQ(0u, count(dom, "<script"));
 }
@@ -184,7 +201,8 @@ TEST_F(ResultsPageTest, TheScreenshotShowsThePage) {
       << " for a blank page";
 }
 
-// Printed, the page takes A4 sheets (595 x 842 points), a few of them.
+// Printed, the page takes A4 sheets (595 x 842 points), no more than the
+// example needs: three, counted by poppler's pdfinfo where it is installed.
 TEST_F(ResultsPageTest, ThePagePrintsOnA4) {
   putExample();
   ASSERT_EQ(0, folder.run(kAnswers));
@@ -205,7 +223,17 @@ TEST_F(ResultsPageTest, ThePagePrintsOnA4) {
     ++pages;
   }
   EXPECT_GE(pages, 2u);
-  EXPECT_LE(pages, 8u);
+  if (access(kPdfInfo, X_OK) != 0) GTEST_SKIP() << "pdfinfo is not installed";
+  const std::string info = folder.at("pdfinfo.txt");
+  ASSERT_EQ(0, system(("timeout 60 " + std::string(kPdfInfo) + " '" + pdf +
+                       "' > '" + info + "'")
+                          .c_str()));
+  const std::string text = readFile(info);
+  const size_t line = text.find("\nPages:");
+  ASSERT_NE(std::string::npos, line) << text;
+  const int sheets = atoi(text.c_str() + line + 7);
+  EXPECT_GE(sheets, 2);
+  EXPECT_LE(sheets, 3);
 }
 
 // Markup from the input files stays text wherever it lands: the title

@@ -55,7 +55,48 @@ TEST(ResultsHtml, AxisTicksCoverTheRange) {
   EXPECT_GT(flat.back(), 5);
 }
 
+// Worked by hand: one panel 630 wide from x 71, its two levels at 228.5
+// and 543.5; the bars make the axis run -7 to -3, drawn from y 228 up to
+// y 34, so -5 lies at 131.
+TEST(ResultsHtml, ErrorBarsSpanOneStandardErrorEachSide) {
+  EffectPlot plot;
+  plot.id = "p";
+  plot.overall = -5;
+  EffectPanel panel;
+  panel.title = "A";
+  panel.levelNames = {"1", "2"};
+  panel.averages = {-4, -6};
+  panel.errorBar = 1;
+  plot.panels.push_back(panel);
+  const std::string svg = effectPlotSvg(plot);
+  EXPECT_NE(std::string::npos,
+            svg.find("<path class=\"error-bar\" d=\"M224.5 34.0H232.5"
+                     "M228.5 34.0V131.0M224.5 131.0H232.5\"/>"));
+  EXPECT_NE(std::string::npos,
+            svg.find("<path class=\"error-bar\" d=\"M539.5 131.0H547.5"
+                     "M543.5 131.0V228.0M539.5 228.0H547.5\"/>"));
+  EXPECT_NE(std::string::npos, svg.find(">-7</text>"));
+  EXPECT_NE(std::string::npos, svg.find(">-3</text>"));
+  for (float none : {0.0f, std::nanf("")}) {
+    plot.panels[0].errorBar = none;
+    EXPECT_EQ(0u, count(effectPlotSvg(plot), "error-bar")) << none;
+  }
+}
+
 class ResultsHtmlTest : public ResultsTest {};
+
+// The S/N plot's bars stand on the pooled error; an error without degrees
+// of freedom (its mean square then rounding residue) gives none, and the
+// legend says why.
+TEST_F(ResultsHtmlTest, ErrorBarsNeedErrorDegreesOfFreedom) {
+  ASSERT_TRUE(analyse("SPLD4", 1));
+  EXPECT_EQ(11u, count(resultsHtmlText(results), "<path class=\"error-bar\""));
+  results.anova.DOFERR = 0;
+  const std::string page = resultsHtmlText(results);
+  EXPECT_EQ(0u, count(page, "error-bar\""));
+  EXPECT_EQ(1u, count(page, "no error bars: the error has no degrees of "
+                            "freedom"));
+}
 
 // Each section is there, each plot has one polyline per factor, and the
 // pooled factor is marked in both plots and in the tables.
