@@ -76,6 +76,13 @@ const char kUsage[] =
     "                     as the dialogue writes them; may be repeated; needs\n"
     "                     --nominal. \"optimum\" stands for the "
     "optimum levels\n"
+    "  --confirm FILE     confirmation runs, one line of observations each,\n"
+    "                     judged against the prediction (one parameter file\n"
+    "                     only); exit status 3 when they do not confirm it\n"
+    "  --confirm-at LEVELS  the settings they ran at (default the optimum)\n"
+    "  --loss COST,LIMIT  the loss in money per part (smaller- and\n"
+    "                     larger-the-better): COST of a part at LIMIT, the\n"
+    "                     tolerance from the ideal or the smallest value\n"
     "  --plot             save the factor effect plot as NAMEPLOT.SVG\n"
     "  --echo             the items of both input files on standard error\n"
     "  --out DIR          where the reports, results files and pictures go\n"
@@ -92,8 +99,9 @@ const char kUsage[] =
     "Exit status: 0 finished, 1 stopped by a check of the input or the\n"
     "analysis, 2 a file, the console input or the console output failed,\n"
     "another run was writing the reports of the same name in the folder, or\n"
-    "a bad command line. A batch run gives the highest status of its\n"
-    "experiments.\n";
+    "a bad command line, 3 finished but the confirmation runs did not\n"
+    "confirm the prediction. A batch run gives 2 if an experiment failed,\n"
+    "else 1 if one stopped, else 3 if one was not confirmed, else 0.\n";
 
 // Prints a text of the command line itself; exit status 2 when it could not
 // be written (a closed pipe aside: nobody reads it then).

@@ -5,6 +5,8 @@
 #include <optional>
 #include <variant>
 
+#include "confirmation/confirmation.h"
+#include "confirmation/confirmation_file.h"
 #include "data/data_file.h"
 #include "driver/batch_summary.h"
 #include "driver/command_line.h"
@@ -13,6 +15,7 @@
 #include "plan/item_reader.h"
 #include "platform/batch_console.h"
 #include "platform/console.h"
+#include "platform/control_characters.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
 #include "platform/paths.h"
@@ -117,6 +120,79 @@ void checkLevelCounts(const Experiment& experiment, const RunOptions& options,
             " levels, one for each factor of the file",
         {}};
   }
+  const SettingsPass& at = options.confirmAt;
+  if (!options.confirmFileName.empty() && !at.optimum &&
+      !integerListAnswer(at.levels, n))
+    throw RunStopped{
+        kExitFailed,
+        {},
+        "l9static: " + experiment.parFileName + ": --confirm-at '" +
+            at.levels + "': expected " +
+            trimmed(plainNumberText(static_cast<int16_t>(n))) +
+            " levels, one for each factor of the file",
+        {}};
+}
+
+// A confirmation file is read whole; one this large holds no runs of an
+// experiment of nine.
+constexpr size_t kMaxConfirmationBytes = 1 << 20;
+
+// A confirmation file that cannot be used: one line on the error stream.
+[[noreturn]] void failConfirmation(const std::string& name,
+                                   const std::string& fault) {
+  throw RunStopped{kExitFailed, {}, "l9static: " + shownName(name) + ": " +
+                   fault, {}};
+}
+
+// Reads the confirmation file as soon as the data file is open, before any
+// report is written: a file that cannot be read, or an item that is not a
+// number, fails the experiment naming the line.
+std::vector<ConfirmationLine> readConfirmationRuns(FileSystem& files,
+                                                   const std::string& name) {
+  std::unique_ptr<InputFile> file = openInputOrFail(files, name);
+  std::string text;
+  char buffer[1 << 14];
+  for (size_t got; (got = file->read(buffer, sizeof buffer)) > 0;) {
+    text.append(buffer, got);
+    if (text.size() > kMaxConfirmationBytes)
+      failConfirmation(name,
+                       "longer than 1 MB, too long for a confirmation file");
+  }
+  const ConfirmationFileRead read = readConfirmationFile(text);
+  if (!read.fault.empty()) failConfirmation(name, read.fault);
+  return read.runs;
+}
+
+// Once the measurements are read, before the analysis: each confirmation
+// run has the experiment's number of observations and an S/N ratio.
+void checkConfirmationRuns(const RunOptions& options, const MeasuredData& data,
+                           const std::vector<ConfirmationLine>& runs) {
+  const std::string& name = options.confirmFileName;
+  const std::string fault = observationCountFault(runs, data.NOBS);
+  if (!fault.empty()) failConfirmation(name, fault);
+  for (const ConfirmationLine& run : runs) {
+    const ConfirmationRatio ratio =
+        confirmationRatio(run.observations, data.YIDEAL, options.snType);
+    if (!ratio.undefined.empty())
+      failConfirmation(name, "line " + std::to_string(run.line) +
+                                 ": the S/N ratio of this confirmation run "
+                                 "is undefined: " + ratio.undefined);
+  }
+}
+
+// The settings the confirmation runs were made at.
+FactorLevels confirmedLevels(const RunOptions& options,
+                             const ExperimentPlan& plan,
+                             const AnovaResult& anova) {
+  if (options.confirmAt.optimum) return anova.OPTLEVEL;
+  FactorLevels levels{};
+  const int n = plan.controlFactorCount;
+  const std::optional<std::vector<int16_t>> items =
+      integerListAnswer(options.confirmAt.levels, n);
+  if (items)
+    for (int f = 1; f <= n; ++f)
+      levels[static_cast<size_t>(f)] = (*items)[static_cast<size_t>(f - 1)];
+  return levels;
 }
 
 struct ExperimentOutcome {
@@ -169,13 +245,23 @@ void runPhases(const Experiment& experiment, const BatchRequest& request,
   ItemReader dataReader(*datFile, options.datFileName);
   readDataHeader(dataReader, records.data);
   records.reached = RunStage::kSnTypeChosen;
+  if (!options.confirmFileName.empty())
+    records.confirmationLines =
+        readConfirmationRuns(platform.files, options.confirmFileName);
 
   const std::string todayText = todayTextFrom(platform.clock.dateText());
   writeReportHeads(platform, screen, options, todayText, records, reports);
   console.setEcho(request.echo);
   readExperimentData(platform, screen, options, dataReader, records, reports);
   console.setEcho(false);
+  if (!options.confirmFileName.empty())
+    checkConfirmationRuns(options, records.data, records.confirmationLines);
   analyseData(screen, options, records, reports);
+  if (!options.confirmFileName.empty())
+    records.confirmation = confirmSettings(
+        records.plan, records.data, options.snType, records.effects,
+        records.anova, confirmedLevels(options, records.plan, records.anova),
+        records.confirmationLines);
 
   if (request.plot)
     records.pictureSaved = saveFactorEffectPlot(
@@ -214,6 +300,11 @@ ExperimentOutcome runExperiment(const Experiment& experiment,
   options.noisePlan = request.noisePlan;
   options.settingsPasses = request.settingsPasses;
   options.outFolder = request.outFolder;
+  options.confirmFileName = request.confirmFileName;
+  options.confirmAt = request.confirmAt;
+  options.lossGiven = request.lossGiven;
+  options.lossCost = request.lossCost;
+  options.lossLimit = request.lossLimit;
   OptionAnswers answers(options);
   ReportFiles reports;
   std::unique_ptr<FileLock> lock;
@@ -246,6 +337,7 @@ ExperimentOutcome runExperiment(const Experiment& experiment,
   if (request.plot && !state.records.pictureSaved)
     outcome.status = kExitFailed;
   const RunResults results = resultsOf(state.records, options);
+  if (outcome.status == kExitDone) outcome.status = results.exitStatus;
   const bool resultsSaved = writeResults(platform, results);
   if (request.json) outcome.json = resultsJsonText(results, -1);
 
@@ -263,8 +355,27 @@ ExperimentOutcome runExperiment(const Experiment& experiment,
         pathIn(request.outFolder, resultsHtmlName(options.baseName)));
   }
   outcome.summary = experimentSummary(experiment, options, state.records,
-                                      state.records.passes, written);
+                                      state.records.passes, written,
+                                      results.loss);
   return outcome;
+}
+
+// The batch's status: a failure outweighs a stop, a stop a confirmation
+// that failed, and that a completed run.
+int combinedStatus(int status, int next) {
+  auto weight = [](int s) {
+    switch (s) {
+      case kExitFailed:
+        return 3;
+      case kExitStopped:
+        return 2;
+      case kExitNotConfirmed:
+        return 1;
+      default:
+        return 0;
+    }
+  };
+  return weight(next) > weight(status) ? next : status;
 }
 
 }  // namespace
@@ -285,8 +396,8 @@ int runBatch(const BatchRequest& request, BatchPlatform& batch) {
     for (const Experiment& experiment : request.experiments) {
       const ExperimentOutcome outcome =
           runExperiment(experiment, request, platform, console);
-      status = std::max(status, outcome.status);
-      if (outcome.status == kExitDone)
+      status = combinedStatus(status, outcome.status);
+      if (outcome.status == kExitDone || outcome.status == kExitNotConfirmed)
         ++completed;
       else if (outcome.status == kExitStopped)
         ++stopped;
@@ -306,6 +417,6 @@ int runBatch(const BatchRequest& request, BatchPlatform& batch) {
           std::to_string(stopped) + " stopped, " + std::to_string(failed) +
           " failed");
   }
-  if (!console.finishOutput()) status = std::max(status, kExitFailed);
+  if (!console.finishOutput()) status = combinedStatus(status, kExitFailed);
   return status;
 }

@@ -32,6 +32,37 @@ constexpr int kFactorWidth = 14;
 std::string decibels(float x) { return maskForm("#####.##", x); }
 std::string shortDecibels(float x) { return trimmed(decibels(x)); }
 
+// Money and the like: two decimals, without blanks.
+std::string amount(float x) { return trimmed(maskForm("##########.##", x)); }
+
+// ", loss 11.05 per part" and, against the nominal settings, the saving
+// and the ratio of the losses.
+std::string lossText(const LossAt& at, bool againstNominal) {
+  std::string text = ", loss " + amount(at.perPart) + " per part";
+  if (againstNominal)
+    text += " (saving " + amount(at.saving) + ", ratio " +
+            trimmed(maskForm("####.###", at.ratio)) + ")";
+  return text;
+}
+
+// The confirmation runs against the prediction, on one line.
+std::string confirmationText(const Confirmation& c) {
+  const size_t r = c.runs.size();
+  std::string text = c.levelText + ", " + std::to_string(r) +
+                     (r == 1 ? " run" : " runs") + ", average S/N " +
+                     shortDecibels(c.averageSnRatio) + " dB; predicted " +
+                     shortDecibels(c.predictedSnRatio) + " dB";
+  if (c.verdict == ConfirmationVerdict::kCannotBeJudged)
+    return text + ": cannot be judged: " + c.reason;
+  text += ", interval " + shortDecibels(c.predictedSnRatio - c.halfWidth) +
+          " to " + shortDecibels(c.predictedSnRatio + c.halfWidth) +
+          " dB (half-width " + trimmed(maskForm("#####.###", c.halfWidth)) +
+          "), band " + shortDecibels(c.predictedSnRatio - c.band) + " to " +
+          shortDecibels(c.predictedSnRatio + c.band) + " dB: " +
+          verdictName(c.verdict);
+  return text;
+}
+
 std::string label(const std::string& text) {
   return "  " + fitWidth(text, kLabelWidth - 2);
 }
@@ -47,7 +78,8 @@ std::string experimentSummary(const Experiment& experiment,
                               const RunOptions& options,
                               const RunRecords& records,
                               const std::vector<SettingsPassResult>& passes,
-                              const std::vector<std::string>& filesWritten) {
+                              const std::vector<std::string>& filesWritten,
+                              const std::optional<QualityLoss>& loss) {
   const ExperimentPlan& plan = records.plan;
   const AnovaResult& anova = records.anova;
   const int n = plan.controlFactorCount;
@@ -103,7 +135,8 @@ std::string experimentSummary(const Experiment& experiment,
   line(label("Optimum") + trimmed(anova.OPTLEVELTEXT) + ", predicted S/N " +
        shortDecibels(anova.OPTSN) + " dB, band " +
        shortDecibels(anova.OPTSN - anova.PREDERR) + " to " +
-       shortDecibels(anova.OPTSN + anova.PREDERR) + " dB");
+       shortDecibels(anova.OPTSN + anova.PREDERR) + " dB" +
+       (loss ? lossText(loss->optimum, loss->hasNominal) : ""));
 
   for (size_t p = 0; p < passes.size(); ++p) {
     const float sn = passes[p].snRatio;
@@ -117,8 +150,12 @@ std::string experimentSummary(const Experiment& experiment,
       row += ", " + std::string(sn > nominal ? "+" : "") +
              shortDecibels(sn - nominal) + " dB against nominal";
     }
+    if (loss && p < loss->passes.size())
+      row += lossText(loss->passes[p], p > 0);
     line(row);
   }
+  if (records.confirmation)
+    line(label("Confirm run") + confirmationText(*records.confirmation));
 
   std::string files = label("Files");
   for (size_t i = 0; i < filesWritten.size(); ++i) {

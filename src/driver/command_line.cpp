@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <optional>
 
+#include "confirmation/confirmation_file.h"
 #include "driver/questions.h"
+#include "loss/quality_loss.h"
 #include "platform/control_characters.h"
 #include "platform/paths.h"
 #include "report/report_files.h"
@@ -22,6 +24,8 @@ const char kLevelsExpected[] =
 const char kJsonExpected[] = "'-' for standard output";
 const char kFileExpected[] = "a file name";
 const char kFolderExpected[] = "a folder name";
+const char kLossExpected[] =
+    "COST,LIMIT, two numbers above 0 such as 10,1";
 
 // A usage error: its one line is the message.
 struct UsageError {
@@ -91,6 +95,17 @@ SettingsPass settingsPassOf(const std::string& option,
   return SettingsPass{false, value};
 }
 
+// COST,LIMIT of the quality loss: two numbers above 0.
+std::pair<float, float> lossOf(const std::string& value) {
+  const size_t comma = value.find(',');
+  if (comma == std::string::npos) refuseValue("--loss", kLossExpected, value);
+  const std::optional<float> cost = plainNumber(value.substr(0, comma));
+  const std::optional<float> limit = plainNumber(value.substr(comma + 1));
+  if (!cost || !limit || !(*cost > 0) || !(*limit > 0))
+    refuseValue("--loss", kLossExpected, value);
+  return {*cost, *limit};
+}
+
 // A file or folder name given to an option; never empty, never one that
 // looks like another option (the option took the next argument).
 std::string nameOf(const std::string& option, const char* expected,
@@ -131,6 +146,7 @@ Experiment experimentOf(const std::string& operand) {
 // No input file may be one that a run writes: it would be overwritten
 // before (or while) it is read.
 void refuseInputsWritten(const BatchRequest& batch, bool dataGiven) {
+  const bool confirmGiven = !batch.confirmFileName.empty();
   std::vector<std::string> written;
   for (const Experiment& experiment : batch.experiments)
     for (const std::string& name : outputFileNames(experiment.baseName))
@@ -142,6 +158,9 @@ void refuseInputsWritten(const BatchRequest& batch, bool dataGiven) {
                ": a parameter file that is one of the files the run writes");
       if (namesSameFile(experiment.datFileName, output))
         refuse((dataGiven ? "--data: " : "") + experiment.datFileName +
+               " is one of the files the run writes");
+      if (confirmGiven && namesSameFile(batch.confirmFileName, output))
+        refuse("--confirm: " + batch.confirmFileName +
                " is one of the files the run writes");
     }
   }
@@ -185,7 +204,7 @@ CommandLine readCommandLine(const std::vector<std::string>& args) {
   // Unknown options come back as extras, so that the message is ours.
   app.allow_extras(true);
   std::vector<std::string> operands, sn, noisePlan, nominal, evaluate, data,
-      out, json;
+      out, json, confirm, confirmAt, loss;
   bool help = false, version = false, plot = false, echo = false,
        quiet = false;
   // One value per occurrence: a repeatable option must not take the
@@ -200,6 +219,9 @@ CommandLine readCommandLine(const std::vector<std::string>& args) {
   valueOption("--data", data);
   valueOption("--out", out);
   valueOption("--json", json);
+  valueOption("--confirm", confirm);
+  valueOption("--confirm-at", confirmAt);
+  valueOption("--loss", loss);
   for (auto [name, flag] : {std::pair<const char*, bool*>{"--help", &help},
                             {"--version", &version},
                             {"--plot", &plot},
@@ -253,6 +275,24 @@ CommandLine readCommandLine(const std::vector<std::string>& args) {
     batch.plot = plot;
     batch.echo = echo;
     batch.quiet = quiet;
+    if (auto value = single(loss, "--loss")) {
+      if (!lossDefinedFor(batch.snType))
+        refuse("--loss: the loss in money is formed for smaller-the-better "
+               "and larger-the-better only, not for --sn " +
+               std::string(sn.empty() ? "1" : shownName(sn.front())));
+      const auto [cost, limit] = lossOf(*value);
+      batch.lossGiven = true;
+      batch.lossCost = cost;
+      batch.lossLimit = limit;
+    }
+    if (auto value = single(confirm, "--confirm"))
+      batch.confirmFileName = nameOf("--confirm", kFileExpected, *value);
+    if (auto value = single(confirmAt, "--confirm-at")) {
+      if (batch.confirmFileName.empty())
+        refuse("--confirm-at: only with --confirm, which gives the "
+               "confirmation runs");
+      batch.confirmAt = settingsPassOf("--confirm-at", *value);
+    }
     if (batch.quiet && batch.json)
       refuse("--quiet: not with --json -, which writes to standard output");
 
@@ -275,6 +315,9 @@ CommandLine readCommandLine(const std::vector<std::string>& args) {
       batch.experiments.front().datFileName =
           nameOf("--data", kFileExpected, *dataFile);
     }
+    if (!batch.confirmFileName.empty() && batch.experiments.size() > 1)
+      refuse("--confirm: only with one parameter file, got " +
+             std::to_string(batch.experiments.size()));
     refuseInputsWritten(batch, dataFile.has_value());
   } catch (const UsageError& error) {
     line.action = CommandLine::Action::kUsageError;

@@ -28,6 +28,13 @@ struct BatchRequest {
   bool quiet = false;
   bool json = false;         // --json -: the results JSON on standard output
   std::string outFolder;     // "" for the current directory
+  // --confirm FILE and --confirm-at: only with one parameter file.
+  std::string confirmFileName;
+  SettingsPass confirmAt{true, ""};
+  // --loss COST,LIMIT: only for smaller- and larger-the-better.
+  bool lossGiven = false;
+  float lossCost = 0;
+  float lossLimit = 0;
 };
 
 struct CommandLine {

@@ -174,6 +174,17 @@ RunResults resultsOf(const RunRecords& records, const RunOptions& options,
   results.effects = records.effects;
   results.anova = records.anova;
   results.passes = records.passes;
+  results.confirmation = records.confirmation;
+  if (options.lossGiven && reachedStage(results, RunStage::kOptimum)) {
+    std::vector<float> passSn;
+    for (const SettingsPassResult& pass : records.passes)
+      passSn.push_back(pass.snRatio);
+    results.loss = qualityLoss(options.snType, options.lossCost,
+                               options.lossLimit, records.anova.OPTSN, passSn);
+  }
+  if (results.confirmation &&
+      results.confirmation->verdict == ConfirmationVerdict::kNotConfirmed)
+    results.exitStatus = kExitNotConfirmed;
   results.reportFiles = {kUserNameFile};
   if (records.reportsOpened)
     for (int n = 1; n <= 9; ++n)

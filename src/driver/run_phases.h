@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analysis/analysis_records.h"
+#include "confirmation/confirmation.h"
 #include "data/layout_tables.h"
 #include "data/measured_data.h"
 #include "plan/experiment_plan.h"
@@ -41,6 +42,10 @@ struct RunRecords {
   ResponseTable snResponses;
   ResponseTable meanResponses;
   std::vector<SettingsPassResult> passes;
+  // The confirmation runs as read, and their judgement once the analysis
+  // has predicted the settings they ran at.
+  std::vector<ConfirmationLine> confirmationLines;
+  std::optional<Confirmation> confirmation;
   std::string dateText;
   std::string timeText;
   bool reportsOpened = false;

@@ -314,6 +314,71 @@ Json settingsPart(const RunResults& r) {
   return passes;
 }
 
+Json lowHigh(float centre, float halfWidth) {
+  if (!std::isfinite(halfWidth)) return nullptr;
+  return object({{"halfWidth", number(halfWidth)},
+                 {"low", number(centre - halfWidth)},
+                 {"high", number(centre + halfWidth)}});
+}
+
+Json confirmationPart(const RunResults& r) {
+  if (!r.confirmation) return nullptr;
+  const Confirmation& c = *r.confirmation;
+  Json levels = arrayOf(r.plan.controlFactorCount);
+  for (int f = 1; f <= r.plan.controlFactorCount; ++f)
+    levels.push_back(c.levels[static_cast<size_t>(f)]);
+  Json runs = arrayOf(static_cast<int>(c.runs.size()));
+  for (const ConfirmationRun& run : c.runs) {
+    Json observations = arrayOf(static_cast<int>(run.observations.size()));
+    for (float y : run.observations) observations.push_back(number(y));
+    runs.push_back(object({{"line", run.line},
+                           {"observations", std::move(observations)},
+                           {"snRatio", number(run.snRatio)},
+                           {"mean", number(run.mean)}}));
+  }
+  const bool judged = c.verdict != ConfirmationVerdict::kCannotBeJudged;
+  return object(
+      {{"file", r.options.confirmFileName},
+       {"levels", std::move(levels)},
+       {"text", c.levelText},
+       {"atOptimum", c.atOptimum},
+       {"runs", std::move(runs)},
+       {"averageSnRatio", number(c.averageSnRatio)},
+       {"predictedSnRatio", number(c.predictedSnRatio)},
+       {"effectiveReplications", number(c.NEFF)},
+       {"errorDegreesOfFreedom", c.DOFERR},
+       {"errorMeanSquare", number(c.MEANSQERR)},
+       {"fQuantile", number(c.fQuantile)},
+       {"interval", lowHigh(c.predictedSnRatio, c.halfWidth)},
+       {"band", lowHigh(c.predictedSnRatio, c.band)},
+       {"verdict", verdictName(c.verdict)},
+       {"reason", judged ? Json(nullptr) : Json(c.reason)}});
+}
+
+Json lossAt(const LossAt& at, int pass = -1) {
+  Json entry = object({});
+  if (pass >= 0) entry["pass"] = pass;
+  for (Member member : {Member{"snRatio", number(at.snRatio)},
+                        Member{"perPart", number(at.perPart)},
+                        Member{"saving", number(at.saving)},
+                        Member{"ratio", number(at.ratio)}})
+    entry[member.key] = std::move(member.value);
+  return entry;
+}
+
+Json lossPart(const RunResults& r) {
+  if (!r.loss) return nullptr;
+  const QualityLoss& loss = *r.loss;
+  Json passes = arrayOf(static_cast<int>(loss.passes.size()));
+  for (size_t p = 0; p < loss.passes.size(); ++p)
+    passes.push_back(lossAt(loss.passes[p], static_cast<int>(p)));
+  return object({{"cost", number(loss.cost)},
+                 {"limit", number(loss.limit)},
+                 {"k", number(loss.k)},
+                 {"optimum", lossAt(loss.optimum)},
+                 {"settings", std::move(passes)}});
+}
+
 }  // namespace
 
 const char* statusName(RunStatus status) {
@@ -372,6 +437,8 @@ std::string resultsJsonText(const RunResults& r, int indent) {
       {"analysisOfVariance", variancePart(r)},
       {"optimum", optimumPart(r)},
       {"settings", settingsPart(r)},
+      {"confirmation", confirmationPart(r)},
+      {"loss", lossPart(r)},
   });
   std::string text = withAllControlsEscaped(
       document.dump(indent, ' ', false, Json::error_handler_t::replace));

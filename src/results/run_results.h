@@ -2,10 +2,13 @@
 #define L9STATIC_RESULTS_RUN_RESULTS_H_
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "analysis/analysis_records.h"
+#include "confirmation/confirmation.h"
+#include "loss/quality_loss.h"
 #include "data/measured_data.h"
 #include "plan/experiment_plan.h"
 #include "run/run_options.h"
@@ -25,8 +28,9 @@ enum class RunStage : int16_t {
   kOptimum,         // the optimum levels and their predicted S/N ratio
 };
 
-// How a run ended: completed (exit 0), stopped by one of the program's
-// checks (exit 1), or ended by a failed file or console input (exit 2).
+// How a run ended: completed (exit 0, or 3 when its confirmation runs did
+// not confirm the prediction), stopped by one of the program's checks
+// (exit 1), or ended by a failed file or console input (exit 2).
 enum class RunStatus { kCompleted, kStopped, kEnded };
 
 // Everything the results files show, as the run computed it. The driver
@@ -46,6 +50,8 @@ struct RunResults {
   FactorEffects effects;
   AnovaResult anova;
   std::vector<SettingsPassResult> passes;  // in order, the nominal first
+  std::optional<Confirmation> confirmation;  // when confirmation runs were given
+  std::optional<QualityLoss> loss;           // when the loss was asked for
 
   RunStatus status = RunStatus::kCompleted;
   int exitStatus = 0;

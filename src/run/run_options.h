@@ -38,6 +38,15 @@ struct RunOptions {
   // The folder the run writes into, as the user named it, for the lines
   // that name a written file; empty for the current directory.
   std::string outFolder;
+  // A run from the command line may check confirmation runs: the file of
+  // their observations ("" for none) and the settings they were run at.
+  std::string confirmFileName;
+  SettingsPass confirmAt{true, ""};
+  // The quality loss in money: the cost of a part at the limit and the
+  // limit, when it was asked for.
+  bool lossGiven = false;
+  float lossCost = 0;
+  float lossLimit = 0;
 };
 
 // The name of each S/N type in the report header, indexed by SnType; the

@@ -8,6 +8,9 @@
 constexpr int kExitDone = 0;     // the closing screen was reached
 constexpr int kExitStopped = 1;  // the program's own checks ended the run
 constexpr int kExitFailed = 2;   // a file or the console input failed
+// A batch run completed, but its confirmation runs fell outside the
+// interval of the prediction.
+constexpr int kExitNotConfirmed = 3;
 
 // Ends a run. Thrown below runProgram and caught only there (or by a test):
 // runProgram shows `lines` on the console, each on a line of its own, and

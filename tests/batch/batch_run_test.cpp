@@ -295,6 +295,145 @@ TEST(BatchRun, SummaryOfTheExample) {
             folder.contents("SPLD49.OUT").find("OPTIMUM S/N RATIO =-.4316673"));
 }
 
+// Confirmation runs of the example's optimum (fe = 2, Ve = 2.0229537,
+// neff = 9/7, F(0.05; 1, 2) = 18.5128): four runs near the predicted
+// -0.43 dB confirm it; run 3's observations once (-9.38 dB) do not.
+TEST(BatchRun, ConfirmationRunsOfTheExample) {
+  Folder folder;
+  folder.put("GOOD.TXT",
+             "1.05, 1.04, 1.06, 1.05\n"
+             "\n"
+             "1.04 1.05 1.05 1.06\r\n"
+             "1.05\t1.05\t1.04\t1.06\n"
+             "1.06,1.04,1.05,1.05\n");
+  folder.put("RUN3.TXT", "3.03, 2.91, 2.93, 2.90\n");
+  auto confirmLine = [](const Outcome& outcome) {
+    for (const std::string& line : linesOf(outcome.out))
+      if (line.compare(0, 13, "  Confirm run") == 0) return line;
+    return std::string();
+  };
+
+  Outcome outcome = folder.run({"--confirm", "GOOD.TXT", "SPLD4"});
+  EXPECT_EQ(0, outcome.status) << outcome.err;
+  // sqrt(18.5128 x 2.0229537 x (7/9 + 1/4)) = 6.204 about -0.4317.
+  EXPECT_EQ(
+      "  Confirm run A2 B1 C2 D0, 4 runs, average S/N -0.42 dB; predicted "
+      "-0.43 dB, interval -6.64 to 5.77 dB (half-width 6.204), band -3.32 to "
+      "2.45 dB: confirmed",
+      confirmLine(outcome));
+  nlohmann::json json = nlohmann::json::parse(folder.contents("SPLD4.JSON"));
+  EXPECT_EQ(0, json["exitStatus"]);
+  const nlohmann::json& c = json["confirmation"];
+  EXPECT_EQ("confirmed", c["verdict"]);
+  EXPECT_EQ(4u, c["runs"].size());
+  EXPECT_EQ(3, c["runs"][1]["line"]);
+  EXPECT_NEAR(9.0 / 7, c["effectiveReplications"].get<double>(), 1e-6);
+  EXPECT_NEAR(6.204, c["interval"]["halfWidth"].get<double>(), 5e-4);
+  EXPECT_NEAR(-6.636, c["interval"]["low"].get<double>(), 1e-3);
+  EXPECT_NEAR(5.772, c["interval"]["high"].get<double>(), 1e-3);
+  // The band of the reports beside it: OPTSN plus and minus PREDERR.
+  EXPECT_EQ(json["optimum"]["band"][0], c["band"]["low"]);
+
+  outcome = folder.run({"--confirm", "RUN3.TXT", "SPLD4"});
+  EXPECT_EQ(3, outcome.status) << outcome.err;
+  // sqrt(18.5128 x 2.0229537 x (7/9 + 1)) = 8.160.
+  EXPECT_EQ(
+      "  Confirm run A2 B1 C2 D0, 1 run, average S/N -9.38 dB; predicted "
+      "-0.43 dB, interval -8.59 to 7.73 dB (half-width 8.160), band -3.32 to "
+      "2.45 dB: not confirmed",
+      confirmLine(outcome));
+  json = nlohmann::json::parse(folder.contents("SPLD4.JSON"));
+  EXPECT_EQ("completed", json["status"]);
+  EXPECT_EQ(3, json["exitStatus"]);
+  EXPECT_EQ("not confirmed", json["confirmation"]["verdict"]);
+
+  // At other settings: A1 alone, neff 3, its own prediction.
+  outcome = folder.run(
+      {"--confirm", "RUN3.TXT", "--confirm-at", "1,0,0,0", "SPLD4"});
+  EXPECT_EQ(0, outcome.status) << outcome.err;
+  json = nlohmann::json::parse(folder.contents("SPLD4.JSON"));
+  EXPECT_EQ(false, json["confirmation"]["atOptimum"]);
+  EXPECT_EQ("A1 B0 C0 D0", json["confirmation"]["text"]);
+  EXPECT_NEAR(3, json["confirmation"]["effectiveReplications"].get<double>(),
+              1e-6);
+}
+
+// A confirmation file that cannot be used fails the experiment (exit 2)
+// with one line naming the file, the line and the item.
+TEST(BatchRun, AFaultyConfirmationFileFails) {
+  const struct {
+    const char* contents;  // nullptr: no such file
+    std::vector<std::string> options;
+    const char* message;
+  } cases[] = {
+      {"1.05, 1.04, 1.06, 1.05\n1.05, N/A, 1.06, 1.05\n", {},
+       "C.TXT: line 2: item 2, 'N/A', is not a number"},
+      {"1.05, 1.04, 1.06\n", {},
+       "C.TXT: line 1: 3 observations, expected 4 observations (as many as "
+       "each run of the experiment has)"},
+      {"\n\n", {}, "C.TXT: no confirmation run: the file holds no line of "
+                   "observations"},
+      // Smaller-the-better: every value at the ideal value 0.
+      {"1, 1, 1, 1\n0, 0, 0, 0\n", {},
+       "C.TXT: line 2: the S/N ratio of this confirmation run is undefined: "
+       "its mean square is 0 (every observation equals the ideal value): the "
+       "logarithm of zero"},
+      {"1, 1, 1, 1\n", {"--sn", "nominal"},
+       "C.TXT: line 1: the S/N ratio of this confirmation run is undefined: "
+       "its variance is 0 (all its observations are equal): a division by "
+       "zero"},
+      {"1, 1, 1, 1\n", {"--confirm-at", "1,1,1"},
+       "SPLD4.PAR: --confirm-at '1,1,1': expected 4 levels, one for each "
+       "factor of the file"},
+      {nullptr, {}, "cannot open C.TXT: No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    Folder folder;
+    if (c.contents != nullptr) folder.put("C.TXT", c.contents);
+    std::vector<std::string> arguments = {"--confirm", "C.TXT"};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    arguments.push_back("SPLD4");
+    const Outcome outcome = folder.run(arguments);
+    EXPECT_EQ(2, outcome.status);
+    EXPECT_EQ("", outcome.out);
+    EXPECT_NE(std::string::npos,
+              outcome.err.find("l9static: " + std::string(c.message) + "\n"))
+        << outcome.err;
+  }
+}
+
+// The loss in money of the example, --loss 10,1: k = 10, the optimum's
+// 10 x 10^(0.0432) = 11.05 per part against the nominal's 15.60.
+TEST(BatchRun, LossOfTheExample) {
+  Folder folder;
+  const Outcome outcome =
+      folder.run({"--nominal", "2,2,2,2", "--evaluate", "2,1,1,2", "--loss",
+                  "10,1", "SPLD4"});
+  ASSERT_EQ(0, outcome.status) << outcome.err;
+  const std::vector<std::string> lines = linesOf(outcome.out);
+  auto has = [&lines](const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  };
+  EXPECT_TRUE(has("  Optimum     A2 B1 C2 D0, predicted S/N -0.43 dB, band "
+                  "-3.32 to 2.45 dB, loss 11.05 per part (saving 4.56, ratio "
+                  "0.708)"))
+      << outcome.out;
+  EXPECT_TRUE(has("  Nominal     A2 B2 C2 D2, predicted S/N -1.93 dB, loss "
+                  "15.60 per part"));
+  // -3.6517 dB: 10 x 10^0.36517 = 23.18, 1.486 times the nominal's 15.60.
+  EXPECT_TRUE(has("  Evaluated   A2 B1 C1 D2, predicted S/N -3.65 dB, -1.72 dB "
+                  "against nominal, loss 23.18 per part (saving -7.58, ratio "
+                  "1.486)"))
+      << outcome.out;
+  const nlohmann::json json =
+      nlohmann::json::parse(folder.contents("SPLD4.JSON"));
+  EXPECT_NEAR(11.05, json["loss"]["optimum"]["perPart"].get<double>(), 0.005);
+  EXPECT_NEAR(15.60, json["loss"]["settings"][0]["perPart"].get<double>(),
+              0.005);
+  EXPECT_NEAR(0.708, json["loss"]["optimum"]["ratio"].get<double>(), 5e-4);
+}
+
 // Usage errors are found before anything runs: one line naming the option
 // and what it expects, exit status 2, nothing written.
 TEST(BatchRun, UsageErrors) {
@@ -363,6 +502,32 @@ TEST(BatchRun, UsageErrors) {
       // X1.OUT is the first report file of X.
       {{"X1.OUT", "X"}, "X1.OUT: a parameter file that is one of the files "
                         "the run writes"},
+      {{"--confirm", "C.TXT", "SPLD4", "PAINT"},
+       "--confirm: only with one parameter file, got 2"},
+      {{"--confirm-at", "2,1,2,0", "SPLD4"},
+       "--confirm-at: only with --confirm, which gives the confirmation runs"},
+      {{"--confirm", "C.TXT", "--confirm-at", "2,1,4,0", "SPLD4"},
+       "--confirm-at: expected levels 0 to 3 separated by commas, one per "
+       "factor, or optimum, got '2,1,4,0'"},
+      {{"--confirm", "SPLD4.JSON", "SPLD4"},
+       "--confirm: SPLD4.JSON is one of the files the run writes"},
+      {{"--confirm", "--plot", "SPLD4"},
+       "--confirm: expected a file name, got '--plot'"},
+      {{"--loss", "10", "SPLD4"},
+       "--loss: expected COST,LIMIT, two numbers above 0 such as 10,1, got "
+       "'10'"},
+      {{"--loss", "10,0", "SPLD4"},
+       "--loss: expected COST,LIMIT, two numbers above 0 such as 10,1, got "
+       "'10,0'"},
+      {{"--loss", "10,1,2", "SPLD4"},
+       "--loss: expected COST,LIMIT, two numbers above 0 such as 10,1, got "
+       "'10,1,2'"},
+      {{"--loss", "ten,1", "SPLD4"},
+       "--loss: expected COST,LIMIT, two numbers above 0 such as 10,1, got "
+       "'ten,1'"},
+      {{"--sn", "nominal", "--loss", "10,1", "PAINT"},
+       "--loss: the loss in money is formed for smaller-the-better and "
+       "larger-the-better only, not for --sn nominal"},
   };
   for (const auto& c : cases) {
     const std::string shown =
@@ -385,7 +550,8 @@ TEST(BatchRun, HelpListsEveryOption) {
   EXPECT_EQ(0, outcome.status);
   for (const char* option :
        {"--sn", "--noise-plan", "--data", "--nominal", "--evaluate", "--plot",
-        "--echo", "--out", "--json -", "--quiet", "--help", "--version"})
+        "--echo", "--out", "--json -", "--quiet", "--help", "--version",
+        "--confirm", "--confirm-at", "--loss"})
     EXPECT_NE(std::string::npos, outcome.out.find(option)) << option;
 }
 
