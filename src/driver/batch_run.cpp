@@ -103,6 +103,30 @@ std::string trimmed(const std::string& text) {
   return text.substr(first, last - first + 1);
 }
 
+// The data file beside the parameter file: NAME.DAT, or else the
+// spreadsheet NAME.CSV (or NAME.csv), with a note; when both are there the
+// note says which was not read.
+std::string dataFileBeside(const Experiment& experiment, FileSystem& files,
+                           Console& console) {
+  const std::string& dataFile = experiment.datFileName;
+  const std::string stem = dataFile.substr(0, dataFile.size() - 4);
+  std::string reason;
+  const bool dataFileThere = files.openForReading(dataFile, reason) != nullptr;
+  for (const char* extension : {".CSV", ".csv"}) {
+    const std::string table = stem + extension;
+    if (!files.openForReading(table, reason)) continue;
+    console.writeError(
+        "l9static: " + experiment.parFileName + ": " +
+        (dataFileThere ? table + " was not read: " + dataFile +
+                             " is the data file (--data " + table +
+                             " reads the table)"
+                       : "no " + dataFile + ": the data are read from " +
+                             table));
+    return dataFileThere ? dataFile : table;
+  }
+  return dataFile;
+}
+
 // A level list that does not fit the factors of the file fails the
 // experiment before any report is written.
 void checkLevelCounts(const Experiment& experiment, const RunOptions& options,
@@ -240,10 +264,10 @@ void runPhases(const Experiment& experiment, const BatchRequest& request,
                        ": --noise-plan is ignored: the file offers no choice "
                        "of noise plan");
   checkLevelCounts(experiment, options, records.plan);
+  if (!experiment.dataGiven)
+    options.datFileName = dataFileBeside(experiment, platform.files, console);
 
-  std::unique_ptr<InputFile> datFile = openDataFile(platform, state);
-  ItemReader dataReader(*datFile, options.datFileName);
-  readDataHeader(dataReader, records.data);
+  const DataInput dataInput = openDataInput(platform, state);
   records.reached = RunStage::kSnTypeChosen;
   if (!options.confirmFileName.empty())
     records.confirmationLines =
@@ -252,7 +276,8 @@ void runPhases(const Experiment& experiment, const BatchRequest& request,
   const std::string todayText = todayTextFrom(platform.clock.dateText());
   writeReportHeads(platform, screen, options, todayText, records, reports);
   console.setEcho(request.echo);
-  readExperimentData(platform, screen, options, dataReader, records, reports);
+  readExperimentData(platform, screen, options, *dataInput.items, records,
+                     reports);
   console.setEcho(false);
   if (!options.confirmFileName.empty())
     checkConfirmationRuns(options, records.data, records.confirmationLines);

@@ -314,6 +314,7 @@ CommandLine readCommandLine(const std::vector<std::string>& args) {
                std::to_string(batch.experiments.size()));
       batch.experiments.front().datFileName =
           nameOf("--data", kFileExpected, *dataFile);
+      batch.experiments.front().dataGiven = true;
     }
     if (!batch.confirmFileName.empty() && batch.experiments.size() > 1)
       refuse("--confirm: only with one parameter file, got " +

@@ -12,6 +12,7 @@ struct Experiment {
   std::string parFileName;  // as read: the operand, ".PAR" added if needed
   std::string baseName;     // 1 to 7 characters, stem of the report files
   std::string datFileName;  // --data, or baseName + ".DAT" beside the .PAR
+  bool dataGiven = false;   // by --data
 };
 
 // What a command line with options or operands asks for. The choices hold

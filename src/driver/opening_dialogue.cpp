@@ -1,9 +1,13 @@
 #include "driver/opening_dialogue.h"
 
+#include <memory>
+
 #include "driver/questions.h"
 #include "platform/control_characters.h"
+#include "platform/file_system.h"
 #include "report/console_channel.h"
 #include "report/text_width.h"
+#include "spreadsheet/spreadsheet_table.h"
 
 namespace {
 
@@ -78,23 +82,33 @@ std::string askParameterFileName(ConsoleChannel& screen) {
 }
 
 std::string dataFileNameFor(const std::string& answer,
-                            const std::string& baseName) {
-  std::string name = answer.empty() ? baseName + ".DAT" : answer;
-  if (!endsWith(name, ".DAT")) name += ".DAT";
+                            const std::string& defaultName) {
+  std::string name = answer.empty() ? defaultName : answer;
+  if (!endsWith(name, ".DAT") && !isSpreadsheetName(name)) name += ".DAT";
   return name;
 }
 
+std::string defaultDataFileName(FileSystem& files,
+                                const std::string& baseName) {
+  const std::string dataFile = baseName + ".DAT";
+  std::string reason;
+  if (files.openForReading(dataFile, reason)) return dataFile;
+  for (const char* extension : {".CSV", ".csv"})
+    if (files.openForReading(baseName + extension, reason))
+      return baseName + extension;
+  return dataFile;
+}
+
 std::string askDataFileName(ConsoleChannel& screen,
-                            const std::string& baseName) {
+                            const std::string& defaultName) {
   screen.writeText("  TYPE THE FILENAME.EXT  WHICH CONTAINS MEASURED ");
   screen.writeText(" DATA");
   screen.endLine();
   screen.writeText("  <CR> TO READ FROM THE DEFAULT FILE '");
-  screen.writeText(baseName);
-  screen.writeText(".DAT");
+  screen.writeText(defaultName);
   screen.writeText("'");
   screen.endLine();
-  return dataFileNameFor(askFileName(screen, ".DAT"), baseName);
+  return dataFileNameFor(askFileName(screen, ".DAT"), defaultName);
 }
 
 SnType askSnType(ConsoleChannel& screen, const std::string& experimentTitle) {

@@ -8,6 +8,7 @@
 #include "run/run_options.h"
 
 class ConsoleChannel;
+class FileSystem;
 
 // The banner with todayText (mm-dd-yy).
 void printBanner(ConsoleChannel& screen, const std::string& todayText);
@@ -27,13 +28,18 @@ std::optional<std::string> baseNameFor(const std::string& answer);
 // name. Returns baseName.
 std::string askParameterFileName(ConsoleChannel& screen);
 
-// The data file name for an answer: the empty answer stands for baseName and
-// ".DAT"; ".DAT" is appended unless the name ends with it.
+// The data file name for an answer: the empty answer stands for
+// `defaultName`; ".DAT" is appended unless the name ends with it or with
+// ".csv" in any case (a spreadsheet's table).
 std::string dataFileNameFor(const std::string& answer,
-                            const std::string& baseName);
+                            const std::string& defaultName);
+
+// The data file offered: baseName and ".DAT", unless only the spreadsheet
+// baseName and ".CSV" (or ".csv") is there.
+std::string defaultDataFileName(FileSystem& files, const std::string& baseName);
 
 std::string askDataFileName(ConsoleChannel& screen,
-                            const std::string& baseName);
+                            const std::string& defaultName);
 
 // The experiment title, then the S/N menu until an answer from 1 to 5.
 SnType askSnType(ConsoleChannel& screen, const std::string& experimentTitle);

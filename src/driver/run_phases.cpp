@@ -19,6 +19,7 @@
 #include "report/report_header.h"
 #include "results/results_files.h"
 #include "run/run_stopped.h"
+#include "spreadsheet/spreadsheet_table.h"
 
 namespace {
 
@@ -44,6 +45,20 @@ std::unique_ptr<InputFile> openDataFile(Platform& platform, RunState& state) {
   state.records.timeText = platform.clock.timeText();
   state.dataFileOpened = true;
   return file;
+}
+
+DataInput openDataInput(Platform& platform, RunState& state) {
+  DataInput input;
+  input.file = openDataFile(platform, state);
+  const std::string& name = state.options.datFileName;
+  if (isSpreadsheetName(name)) {
+    input.items = readSpreadsheetFile(*input.file, name, state.records.plan,
+                                      state.records.data);
+  } else {
+    input.items = std::make_unique<ItemReader>(*input.file, name);
+    readDataHeader(*input.items, state.records.data);
+  }
+  return input;
 }
 
 std::optional<RunStopped> closeReportsAfterStop(ReportFiles& reports) {

@@ -68,6 +68,18 @@ struct RunState {
 // read then, and from then on the results files are due.
 std::unique_ptr<InputFile> openDataFile(Platform& platform, RunState& state);
 
+// The open data file and its items, the header read.
+struct DataInput {
+  std::unique_ptr<InputFile> file;
+  std::unique_ptr<ItemSource> items;
+};
+
+// Opens the data file as openDataFile does and reads its header; a
+// spreadsheet's table (a name ending in ".csv" in any case) is read whole
+// then, against the plan in state.records, and any fault in it stops the
+// run before a report is written.
+DataInput openDataInput(Platform& platform, RunState& state);
+
 // Closes the report files after a stop; a failure of theirs is a stop of
 // its own, given back.
 std::optional<RunStopped> closeReportsAfterStop(ReportFiles& reports);

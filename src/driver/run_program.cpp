@@ -61,16 +61,15 @@ void run(Platform& platform, ConsoleChannel& screen, ReportFiles& reports,
       break;
     }
   }
-  options.datFileName = askDataFileName(screen, options.baseName);
-  std::unique_ptr<InputFile> datFile = openDataFile(platform, state);
-  ItemReader dataReader(*datFile, options.datFileName);
-  readDataHeader(dataReader, records.data);
+  options.datFileName = askDataFileName(
+      screen, defaultDataFileName(platform.files, options.baseName));
+  const DataInput dataInput = openDataInput(platform, state);
   options.snType = askSnType(screen, records.plan.experimentTitle);
   records.reached = RunStage::kSnTypeChosen;
 
   // Phases 1 to 12.
-  analyseExperiment(platform, screen, options, todayText, dataReader, records,
-                    reports);
+  analyseExperiment(platform, screen, options, todayText, *dataInput.items,
+                    records, reports);
 
   // Phase 13: the plot.
   if (options.plotMode != 0)

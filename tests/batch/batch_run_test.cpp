@@ -21,6 +21,7 @@
 #include <nlohmann/json.hpp>
 
 #include "driver/command_line.h"
+#include "support/spreadsheet_files.h"
 #include "support/test_files.h"
 
 namespace {
@@ -254,6 +255,75 @@ TEST(BatchRun, DataFileAsGiven) {
       folder.run({"--quiet", "--data", "readings/june.txt", "SPLD4"});
   EXPECT_EQ(0, given.status) << given.err;
   EXPECT_TRUE(reports == folder.contents("SPLD41.OUT"));
+}
+
+// The example as a spreadsheet's table, found beside the parameter file or
+// given with --data, gives the data file's reports, picture and page; the
+// JSON differs in the data file's name only.
+TEST(BatchRun, ReadsTheRunsFromASpreadsheet) {
+  const std::vector<std::string> arguments = {"--plot", "--nominal",
+                                              "2,2,2,2"};
+  Folder reference;
+  std::vector<std::string> withOperand = arguments;
+  withOperand.push_back("SPLD4");
+  ASSERT_EQ(0, reference.run(withOperand).status);
+  std::vector<std::string> names = reportNames("SPLD4");
+  names.push_back("SPLD4PLOT.SVG");
+  const auto expectReferenceFiles = [&](const Folder& folder,
+                                        const std::string& dataFile) {
+    for (const std::string& name : names)
+      EXPECT_TRUE(reference.contents(name) == folder.contents(name)) << name;
+    std::string json = reference.contents("SPLD4.JSON");
+    const std::string field = "\"dataFile\": \"SPLD4.DAT\"";
+    json.replace(json.find(field), field.size(),
+                 "\"dataFile\": \"" + dataFile + "\"");
+    EXPECT_EQ(json, folder.contents("SPLD4.JSON"));
+  };
+
+  Folder beside;
+  ASSERT_EQ(0, unlink(beside.at("SPLD4.DAT").c_str()));
+  beside.put("SPLD4.CSV", sheetText(kSpld4SheetLines));
+  const Outcome found = beside.run(withOperand);
+  EXPECT_EQ(0, found.status) << found.err;
+  EXPECT_EQ("l9static: SPLD4.PAR: no SPLD4.DAT: the data are read from "
+            "SPLD4.CSV",
+            linesOf(found.err).at(0));
+  expectReferenceFiles(beside, "SPLD4.CSV");
+
+  Folder given;
+  given.put("june.csv",
+            "\xEF\xBB\xBF" +
+                sheetText(semicolonSheet(kSpld4SheetLines), "\r\n"));
+  std::vector<std::string> withData = {"--data", "june.csv"};
+  withData.insert(withData.end(), withOperand.begin(), withOperand.end());
+  const Outcome read = given.run(withData);
+  EXPECT_EQ(0, read.status) << read.err;
+  expectReferenceFiles(given, "june.csv");
+
+  // Both beside the parameter file: the data file is read.
+  Folder both;
+  both.put("SPLD4.csv", "not read");
+  const Outcome either = both.run(withOperand);
+  EXPECT_EQ(0, either.status) << either.err;
+  EXPECT_EQ("l9static: SPLD4.PAR: SPLD4.csv was not read: SPLD4.DAT is the "
+            "data file (--data SPLD4.csv reads the table)",
+            linesOf(either.err).at(0));
+  expectReferenceFiles(both, "SPLD4.DAT");
+
+  // A factor C cell that is not the L9's level: no report is written.
+  Folder wrong;
+  std::vector<std::string> lines = kSpld4SheetLines;
+  lines[12] = "4,680 C,2 M/S,260 C,A380,1.03,1.17,1.15,1.15";
+  wrong.put("wrong.csv", sheetText(lines));
+  withData[1] = "wrong.csv";
+  const Outcome stopped = wrong.run(withData);
+  EXPECT_EQ(2, stopped.status);
+  EXPECT_EQ("l9static: wrong.csv: row 13 (run 4), column D (factor C): "
+            "'260 C' is not the level of C in run 4, which the L9 sets to "
+            "level 2 (220 C)",
+            linesOf(stopped.err).at(0));
+  for (const std::string& name : reportNames("SPLD4"))
+    if (name != "USERNAME.OUT") EXPECT_FALSE(exists(wrong.at(name))) << name;
 }
 
 // What a person reads: the values of the reports, the response table with

@@ -28,8 +28,11 @@ TEST(OpeningDialogue, BaseNameFromTheParameterFileAnswer) {
 }
 
 TEST(OpeningDialogue, DataFileNameFromTheAnswer) {
-  EXPECT_EQ("SPLD4.DAT", dataFileNameFor("", "SPLD4"));
-  EXPECT_EQ(".DAT", dataFileNameFor("", ""));
+  EXPECT_EQ("SPLD4.DAT", dataFileNameFor("", "SPLD4.DAT"));
+  EXPECT_EQ("SPLD4.CSV", dataFileNameFor("", "SPLD4.CSV"));
+  EXPECT_EQ(".DAT", dataFileNameFor("", ".DAT"));
+  EXPECT_EQ("runs.Csv", dataFileNameFor("runs.Csv", "SPLD4.DAT"));
+  EXPECT_EQ("runs.xcsv.DAT", dataFileNameFor("runs.xcsv", "SPLD4.DAT"));
   EXPECT_EQ("TEST.DAT", dataFileNameFor("TEST", "SPLD4"));
   EXPECT_EQ("TEST.DAT", dataFileNameFor("TEST.DAT", "SPLD4"));
   EXPECT_EQ("TEST.dat.DAT", dataFileNameFor("TEST.dat", "SPLD4"));
@@ -112,7 +115,7 @@ TEST_F(DialogueTest, AParameterFileNameWithAControlCharacterIsAskedAgain) {
 
 TEST_F(DialogueTest, DataFileQuestionProposesTheBaseName) {
   answers({""});
-  EXPECT_EQ("RUN.DAT", askDataFileName(screen, "RUN"));
+  EXPECT_EQ("RUN.DAT", askDataFileName(screen, "RUN.DAT"));
   EXPECT_EQ((std::vector<std::string>{
                 "  TYPE THE FILENAME.EXT  WHICH CONTAINS MEASURED  DATA",
                 "  <CR> TO READ FROM THE DEFAULT FILE 'RUN.DAT'", "? "}),
