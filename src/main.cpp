@@ -156,5 +156,11 @@ int main(int argc, char** argv) {
   SystemClock clock = SystemClock::fromEnvironment();
   SplitMix64 random;
   Platform platform{console, files, clock, random};
-  return runProgram(platform);
+  const int status = runProgram(platform);
+#ifndef _WIN32
+  // Ctrl-C, SIGTERM or SIGHUP: the results are saved, the program ends by
+  // that signal, so that a shell sees it (and a loop in a script stops).
+  console.endIfInterrupted();
+#endif
+  return status;
 }

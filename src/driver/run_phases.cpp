@@ -214,6 +214,7 @@ RunResults resultsOf(const RunRecords& records, const RunOptions& options,
     results.stopLines.insert(results.stopLines.end(), stop->lines.begin(),
                              stop->lines.end());
     results.stopDetail = stop->detail;
+    results.stopSignal = stop->signal;
   }
   return results;
 }

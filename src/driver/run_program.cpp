@@ -98,7 +98,9 @@ void run(Platform& platform, ConsoleChannel& screen, ReportFiles& reports,
 }
 
 void showStop(const RunStopped& stop, ConsoleChannel& screen) {
-  if (!stop.lines.empty() && screen.column() != 0) screen.endLine();
+  // A signal leaves the prompt it ended with a line of its own.
+  if ((!stop.lines.empty() || !stop.signal.empty()) && screen.column() != 0)
+    screen.endLine();
   for (const std::string& text : stop.lines) {
     screen.writeText(text);
     screen.endLine();

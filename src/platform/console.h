@@ -77,6 +77,19 @@ class Console {
   // True when the output shows UTF-8 text, as the locale says.
   virtual bool outputIsUtf8() const { return false; }
 
+  // What asked the program to end from outside: Ctrl-C, SIGTERM or SIGHUP
+  // (on Windows Ctrl-C, Ctrl-Break or the console window closed), with the
+  // exit status that ends the program for it. From then on every wait
+  // returns at once and readLine gives nothing; whoever waits asks this
+  // afterwards, saves what the run has, and lets the program end.
+  struct Interruption {
+    std::string name;  // "SIGINT", "SIGTERM", "SIGHUP", "CTRL_C_EVENT", ...
+    int exitStatus = 0;
+  };
+  virtual std::optional<Interruption> interruption() const {
+    return std::nullopt;
+  }
+
   // Puts out what is still buffered. False when some console output could
   // not be written (a full disk, a closed standard output); the console has
   // then said so once on the error stream. A closed pipe does not count:

@@ -290,6 +290,7 @@ bool PosixConsole::awaitInput(int timeoutMilliseconds) {
   long long stopped = nanosecondsStopped();
   for (;;) {
     answerScreenSignals();
+    if (endingSignal() != 0) return false;
     // Time spent stopped does not count.
     const long long stoppedNow = nanosecondsStopped();
     deadline += std::chrono::nanoseconds(stoppedNow - stopped);
@@ -353,6 +354,7 @@ std::optional<std::string> PosixConsole::readEdited(
 
 std::optional<std::string> PosixConsole::readFileName(
     std::string_view extension) {
+  if (endingSignal() != 0) return std::nullopt;
   if (editor_) return readEdited(extension);
   return readLine();
 }
@@ -360,6 +362,23 @@ std::optional<std::string> PosixConsole::readFileName(
 bool PosixConsole::readInput(std::string& into) {
   char chunk[4096];
   for (;;) {
+    // The wait for input ends with a signal that ends the program.
+    struct pollfd inputs[2] {};
+    inputs[0].fd = STDIN_FILENO;
+    inputs[0].events = POLLIN;
+    inputs[1].fd = screenSignalDescriptor();
+    inputs[1].events = POLLIN;
+    if (endingSignal() != 0) return false;
+    if (poll(inputs, inputs[1].fd >= 0 ? 2 : 1, -1) < 0 && errno == EINTR)
+      continue;
+    if (inputs[0].revents == 0) {
+      // Another signal's wake-up: its flags stay for the screen.
+      char drained[64];
+      if (inputs[1].revents != 0)
+        while (::read(inputs[1].fd, drained, sizeof drained) > 0) {
+        }
+      continue;
+    }
     ssize_t n = ::read(STDIN_FILENO, chunk, sizeof chunk);
     if (n > 0) {
       into.append(chunk, static_cast<size_t>(n));
@@ -371,6 +390,7 @@ bool PosixConsole::readInput(std::string& into) {
 }
 
 std::optional<std::string> PosixConsole::readLine() {
+  if (endingSignal() != 0) return std::nullopt;
   if (editor_) return readEdited({});
   flushOutput();
   std::optional<std::string> line = answers_.takeLine();
@@ -394,6 +414,20 @@ void PosixConsole::takeKey(int timeoutMilliseconds) {
 void PosixConsole::pause(int seconds) {
   if (!inputIsTerminal_ || seconds <= 0) return;
   takeKey(seconds * 1000);
+}
+
+std::optional<Console::Interruption> PosixConsole::interruption() const {
+  const int sig = endingSignal();
+  if (sig == 0) return std::nullopt;
+  return Interruption{signalName(sig), 128 + sig};
+}
+
+void PosixConsole::endIfInterrupted() {
+  const int sig = endingSignal();
+  if (sig == 0) return;
+  flushOutput();
+  std::fflush(stderr);
+  endBySignal(sig);
 }
 
 void PosixConsole::waitForKey() {

@@ -20,6 +20,8 @@
 // is continued, a wait takes the terminal again and draws the graphics
 // screen again, as it does when the window changes size. With a terminal on
 // both sides and a UTF-8 locale, answers are read with a line editor.
+// SIGINT, SIGTERM and SIGHUP end every wait, a read of the answers
+// included (see interruption()).
 // Without a terminal (answers from a pipe or a file) pauses take no time, a
 // wait for a key uses up the next input line only when it is blank, and
 // every answer read is echoed so that the transcript reads like the screen.
@@ -50,6 +52,10 @@ class PosixConsole : public Console {
                           int cursorColumn) override;
   bool outputIsUtf8() const override { return outputIsUtf8_; }
   bool finishOutput() override;
+  std::optional<Interruption> interruption() const override;
+  // After an interruption: puts the terminal back and ends the program by
+  // the signal that came, as its default action would have ended it.
+  void endIfInterrupted();
 
   // Sequences the program must send when it ends in the middle of a screen
   // mode, for example to leave the terminal's alternate screen. Kept for the

@@ -45,6 +45,19 @@ void onFatalSignal(int sig) {
   raise(sig);
 }
 
+// The first SIGINT, SIGTERM or SIGHUP is noted and wakes the wait: the
+// program ends at its next wait, once it has saved what it can. A second
+// one ends it at once.
+volatile sig_atomic_t endingSignalNumber = 0;
+
+void onEndingSignal(int sig) {
+  if (endingSignalNumber != 0) onFatalSignal(sig);
+  const int saved = errno;
+  endingSignalNumber = sig;
+  wakeTheWait();
+  errno = saved;
+}
+
 void onWindowChange(int) {
   const int saved = errno;
   windowChanged = 1;
@@ -133,18 +146,23 @@ void restoreTerminal() {
 }
 
 void installTerminalSignalHandlers(bool screenSignals) {
+  if (wakeFds[0] < 0 && pipe(wakeFds) == 0) {
+    for (int fd : wakeFds) {
+      fcntl(fd, F_SETFL, O_NONBLOCK);
+      fcntl(fd, F_SETFD, FD_CLOEXEC);
+    }
+  }
+  // Without SA_RESTART, so that a read or a wait that the signal interrupts
+  // returns.
   for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
     if (ignoredAtStart(sig)) continue;
     struct sigaction action {};
-    action.sa_handler = onFatalSignal;
+    action.sa_handler =
+        sig == SIGQUIT || wakeFds[0] < 0 ? onFatalSignal : onEndingSignal;
     sigemptyset(&action.sa_mask);
     sigaction(sig, &action, nullptr);
   }
-  if (!screenSignals || wakeFds[0] >= 0 || pipe(wakeFds) != 0) return;
-  for (int fd : wakeFds) {
-    fcntl(fd, F_SETFL, O_NONBLOCK);
-    fcntl(fd, F_SETFD, FD_CLOEXEC);
-  }
+  if (!screenSignals || wakeFds[0] < 0) return;
   installHandler(SIGWINCH, onWindowChange);
   installHandler(SIGCONT, onContinue);
   if (!ignoredAtStart(SIGTSTP)) installHandler(SIGTSTP, onStop);
@@ -152,6 +170,14 @@ void installTerminalSignalHandlers(bool screenSignals) {
 
 void removeScreenSignalHandlers() {
   if (wakeFds[0] < 0) return;
+  // No wait is left to return to: an ending signal ends the program.
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction now {};
+    if (sigaction(sig, nullptr, &now) != 0 || now.sa_handler != onEndingSignal)
+      continue;
+    now.sa_handler = onFatalSignal;
+    sigaction(sig, &now, nullptr);
+  }
   for (int sig : {SIGWINCH, SIGCONT, SIGTSTP}) {
     struct sigaction now {};
     if (sigaction(sig, nullptr, &now) == 0 && now.sa_handler != SIG_IGN)
@@ -177,5 +203,35 @@ ScreenSignals takeScreenSignals() {
 }
 
 int screenSignalDescriptor() { return wakeFds[0]; }
+
+int endingSignal() { return endingSignalNumber; }
+
+const char* signalName(int sig) {
+  switch (sig) {
+    case SIGINT:
+      return "SIGINT";
+    case SIGTERM:
+      return "SIGTERM";
+    case SIGHUP:
+      return "SIGHUP";
+    default:
+      return "a signal";
+  }
+}
+
+void endBySignal(int sig) {
+  restoreTerminal();
+  struct sigaction action {};
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  sigaction(sig, &action, nullptr);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, sig);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  raise(sig);
+  // Should the signal not end the program after all, its status does.
+  _exit(128 + sig);
+}
 
 long long nanosecondsStopped() { return stoppedFor.load(); }

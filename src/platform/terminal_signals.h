@@ -5,8 +5,11 @@
 // the terminal. The state lives here, outside any object, because signal
 // handlers use it; they make only async-signal-safe calls.
 //
-// A signal that ends the program (SIGINT, SIGTERM, SIGHUP, SIGQUIT) puts the
-// terminal back first. Ctrl-Z (SIGTSTP) puts it back and stops the program;
+// SIGINT, SIGTERM and SIGHUP ask the program to end: the handler notes the
+// signal and wakes the wait, which returns; the program saves what it can
+// and ends by the same signal (endBySignal). A second one while it does
+// that, and SIGQUIT, end the program at once, with the terminal put back
+// first. Ctrl-Z (SIGTSTP) puts it back and stops the program;
 // when the program is continued, the mode that was in force (key mode, or a
 // line editor's) is set again. Beyond that the handlers of SIGTSTP, SIGCONT
 // and SIGWINCH only note the signal and wake a wait: the wait draws what the
@@ -28,7 +31,8 @@ void setTerminalRestoreSequence(const char* sequence);
 // Writes that sequence and puts the kept mode back.
 void restoreTerminal();
 
-// Installs the handlers of the ending signals and, with `screenSignals`,
+// Installs the handlers of the ending signals (and the pipe that wakes a
+// wait) and, with `screenSignals`,
 // those of Ctrl-Z, of continuing and of a new window size. A signal ignored
 // at start (nohup, a background job) stays ignored.
 void installTerminalSignalHandlers(bool screenSignals);
@@ -41,8 +45,16 @@ struct ScreenSignals {
   bool resized = false;    // the window has a new size
 };
 ScreenSignals takeScreenSignals();
-// Becomes readable when a screen signal comes; -1 without the handlers.
+// Becomes readable when a screen signal or an ending signal comes; -1
+// without the handlers.
 int screenSignalDescriptor();
+// The signal that asked the program to end; 0 while none has.
+int endingSignal();
+// "SIGINT", "SIGTERM" or "SIGHUP".
+const char* signalName(int sig);
+// Puts the terminal back, gives the signal its default action and raises
+// it again, so that the parent sees a death by that signal.
+[[noreturn]] void endBySignal(int sig);
 // The time the program has spent stopped, all stops together.
 long long nanosecondsStopped();
 

@@ -2,6 +2,19 @@
 
 #include "platform/console.h"
 #include "report/text_width.h"
+#include "run/run_stopped.h"
+
+namespace {
+
+// A signal that asked the program to end is acted on at the wait it ended,
+// or at the first wait after it came.
+void endWhenInterrupted(Console& console) {
+  if (std::optional<Console::Interruption> interruption =
+          console.interruption())
+    endRunBySignal(interruption->name, interruption->exitStatus);
+}
+
+}  // namespace
 
 void ConsoleChannel::clearScreen() {
   console_.clearScreen();
@@ -11,11 +24,13 @@ void ConsoleChannel::clearScreen() {
 void ConsoleChannel::pause(int seconds) {
   beforeWaiting();
   console_.pause(seconds);
+  endWhenInterrupted(console_);
 }
 
 void ConsoleChannel::waitForKey() {
   beforeWaiting();
   console_.waitForKey();
+  endWhenInterrupted(console_);
 }
 
 std::optional<std::string> ConsoleChannel::readLine(
@@ -25,6 +40,7 @@ std::optional<std::string> ConsoleChannel::readLine(
   std::optional<std::string> line = fileExtension.empty()
                                         ? console_.readLine()
                                         : console_.readFileName(fileExtension);
+  endWhenInterrupted(console_);
   if (line) column_ = 0;
   return line;
 }

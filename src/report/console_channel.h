@@ -22,7 +22,9 @@ class ConsoleChannel : public ReportChannel {
 
   Console& console() { return console_; }
   // Called before every question (before its prompt shows), pause and wait
-  // for a key: the moments at which a person may stop the run.
+  // for a key: the moments at which a person may stop the run. After each
+  // of them a signal that asked the program to end ends the run
+  // (endRunBySignal).
   void setBeforeWaiting(std::function<void()> hook) {
     beforeWaiting_ = std::move(hook);
   }

@@ -210,9 +210,14 @@ void titleBlock(const RunResults& r, std::string& out) {
   out += "</dl>\n";
   if (r.status != RunStatus::kCompleted) {
     out += "<div class=\"stop\" id=\"stop\">\n<p><strong>";
-    out += r.status == RunStatus::kStopped
-               ? "The run was stopped by a check of the program"
-               : "The run ended early: an input ended or a file failed";
+    if (r.status == RunStatus::kStopped) {
+      out += "The run was stopped by a check of the program";
+    } else if (!r.stopSignal.empty()) {
+      out += "The run was ended by ";
+      appendEscaped(out, r.stopSignal);
+    } else {
+      out += "The run ended early: an input ended or a file failed";
+    }
     out += "</strong> (exit status " + std::to_string(r.exitStatus) +
            "). The sections below show what was computed until then.</p>\n";
     if (!r.stopLines.empty() || !r.stopDetail.empty()) {

@@ -415,7 +415,9 @@ std::string resultsJsonText(const RunResults& r, int indent) {
     for (const std::string& line : r.stopLines) lines.push_back(line);
     stop = object({{"lines", std::move(lines)},
                    {"detail", r.stopDetail.empty() ? Json(nullptr)
-                                                   : Json(r.stopDetail)}});
+                                                   : Json(r.stopDetail)},
+                   {"signal", r.stopSignal.empty() ? Json(nullptr)
+                                                   : Json(r.stopSignal)}});
   }
   Json document = object({
       {"format", "l9static-results"},

@@ -30,7 +30,8 @@ enum class RunStage : int16_t {
 
 // How a run ended: completed (exit 0, or 3 when its confirmation runs did
 // not confirm the prediction), stopped by one of the program's checks
-// (exit 1), or ended by a failed file or console input (exit 2).
+// (exit 1), or ended by a failed file or console input (exit 2) or by a
+// signal (exit 128 + the signal; on Windows the status Windows gives).
 enum class RunStatus { kCompleted, kStopped, kEnded };
 
 // Everything the results files show, as the run computed it. The driver
@@ -57,6 +58,7 @@ struct RunResults {
   int exitStatus = 0;
   std::vector<std::string> stopLines;  // the console lines of the stop
   std::string stopDetail;              // its line on the error stream
+  std::string stopSignal;  // the signal that ended the run ("SIGTERM"), or ""
 
   std::vector<std::string> reportFiles;  // the files the run wrote
 };

@@ -12,3 +12,7 @@ void failRun(std::string consoleLine, std::string detail) {
   throw RunStopped{kExitFailed, {std::move(consoleLine)}, std::move(detail),
                    {}};
 }
+
+void endRunBySignal(const std::string& name, int exitStatus) {
+  throw RunStopped{exitStatus, {}, "l9static: ended by " + name, {}, name};
+}

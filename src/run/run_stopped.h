@@ -23,6 +23,8 @@ struct RunStopped {
   // Lines the console showed before the wait that led to the stop; not
   // shown again, kept for the results files.
   std::vector<std::string> shownLines;
+  // The signal that ended the run ("SIGINT"); empty for every other stop.
+  std::string signal{};
 };
 
 // The program's own stop: prints each text on a console line of its own and
@@ -32,6 +34,10 @@ struct RunStopped {
 // The same stop when its lines are already on the console, shown before a
 // wait for a key.
 [[noreturn]] void stopRunAfterShowing(std::vector<std::string> shownLines);
+
+// The end that a signal asked for (`name`, such as "SIGTERM"), acted on at
+// a wait: no console line, one line on the error stream, and `exitStatus`.
+[[noreturn]] void endRunBySignal(const std::string& name, int exitStatus);
 
 // A file or input failure: the console line (for example "File not found"),
 // and one line on the error stream naming the file and the reason.

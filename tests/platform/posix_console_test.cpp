@@ -40,14 +40,34 @@ TEST(PosixConsole, ASignalIgnoredAtStartStaysIgnored) {
   EXPECT_EQ(0, WEXITSTATUS(status));
 }
 
-TEST(PosixConsole, OtherwiseTheSignalStillEndsTheProgram) {
+// Otherwise the signal ends the wait, which names it, and then the program
+// by that signal; a second one ends the program at once.
+TEST(PosixConsole, OtherwiseTheSignalEndsTheWaitThenTheProgram) {
   int status = inChild([] {
     signal(SIGTERM, SIG_DFL);
     PosixConsole console;
     raise(SIGTERM);
+    if (console.readLine()) _exit(3);
+    console.waitForKey();
+    const std::optional<Console::Interruption> interruption =
+        console.interruption();
+    if (!interruption || interruption->name != "SIGTERM" ||
+        interruption->exitStatus != 128 + SIGTERM)
+      _exit(4);
+    console.endIfInterrupted();
+    _exit(5);
   });
-  ASSERT_TRUE(WIFSIGNALED(status));
+  ASSERT_TRUE(WIFSIGNALED(status)) << WEXITSTATUS(status);
   EXPECT_EQ(SIGTERM, WTERMSIG(status));
+
+  status = inChild([] {
+    PosixConsole console;
+    raise(SIGTERM);
+    raise(SIGINT);
+    _exit(3);
+  });
+  ASSERT_TRUE(WIFSIGNALED(status)) << WEXITSTATUS(status);
+  EXPECT_EQ(SIGINT, WTERMSIG(status));
 }
 
 // A console in a child process whose standard streams are the files

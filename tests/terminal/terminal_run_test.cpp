@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -210,6 +211,81 @@ TEST_F(TerminalRun, ASignalAtAQuestionLosesNoReportLine) {
   ASSERT_NE(std::string::npos, passes);
   EXPECT_EQ(whole7.substr(0, passes), readFile(run.path("SPLD47.OUT")));
   EXPECT_EQ("SPLD4\r\n", readFile(run.path("USERNAME.OUT")));
+}
+
+// Ctrl-C or SIGTERM once the data file is open, at a question (the nominal
+// settings) or at a wait for a key (the one after the additivity verdict):
+// the results files are written, saying that the signal ended the run, and
+// then the program ends by that signal with the mode put back. Before the
+// data file is open the signal only ends the program.
+TEST_F(TerminalRun, ASignalAfterTheDataFileLeavesTheResultsFiles) {
+  const struct {
+    const char* name;
+    const char* marker;  // the question's last line, or the text before
+                         // the wait
+    size_t prompt;       // the question's number; 0 for a wait for a key
+    int sig;
+    bool results;
+    std::vector<std::string> locale;
+  } cases[] = {
+      {"SIGTERM at the nominal question", " NOMA?, NOMB?, NOMC?, NOMD?; \r\n? ",
+       6, SIGTERM, true, {"LANG=C"}},
+      {"Ctrl-C at the nominal question", " NOMA?, NOMB?, NOMC?, NOMD?; \r\n? ",
+       6, SIGINT, true, {"LANG=C"}},
+      {"Ctrl-C at the nominal question, in the line editor",
+       " NOMA?, NOMB?, NOMC?, NOMD?; \r\n", 6, SIGINT, true, kUtf8},
+      {"Ctrl-C in the wait after the verdict", " TYPE <SPACEBAR> TO PROCEED",
+       0, SIGINT, true, {"LANG=C"}},
+      {"SIGTERM in the wait after the verdict", " TYPE <SPACEBAR> TO PROCEED",
+       0, SIGTERM, true, {"LANG=C"}},
+      {"Ctrl-C at the data file question",
+       "DEFAULT FILE 'SPLD4.DAT'\r\n? ", 4, SIGINT, false, {"LANG=C"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TerminalSession run;
+    ASSERT_EQ("", run.problem());
+    run.start(c.results ? std::vector<Answer>{"no", "", "", "", ""}
+                        : std::vector<Answer>{"no", "", ""},
+              c.locale);
+    if (c.prompt == 0) {
+      ASSERT_TRUE(run.keyWaitAfter(c.marker)) << run.screen();
+    } else {
+      ASSERT_TRUE(run.prompted(c.prompt)) << run.screen();
+      ASSERT_TRUE(run.shown(c.marker)) << run.screen();
+    }
+    if (c.sig == SIGINT)
+      run.type("\x03");
+    else
+      run.sendSignal(c.sig);
+    ASSERT_TRUE(run.ends()) << run.screen();
+    EXPECT_TRUE(run.killedBy(c.sig)) << run.screen();
+    EXPECT_EQ("", run.modeChange());
+    const std::string name = c.sig == SIGINT ? "SIGINT" : "SIGTERM";
+    EXPECT_NE(std::string::npos,
+              run.screen().find("l9static: ended by " + name + "\r\n"))
+        << run.screen();
+    if (!c.results) {
+      EXPECT_FALSE(std::ifstream(run.path("SPLD4.JSON")).good());
+      continue;
+    }
+    EXPECT_NE(std::string::npos,
+              run.screen().find(
+                  "l9static: results saved as SPLD4.JSON and SPLD4.HTML\r\n"))
+        << run.screen();
+    const std::string json = readFile(run.path("SPLD4.JSON"));
+    EXPECT_NE(std::string::npos, json.find("\"status\": \"ended\",")) << json;
+    EXPECT_NE(std::string::npos,
+              json.find("\"exitStatus\": " + std::to_string(128 + c.sig) +
+                        ","))
+        << json;
+    EXPECT_NE(std::string::npos,
+              json.find("\"detail\": \"l9static: ended by " + name +
+                        "\",\n    \"signal\": \"" + name + "\"\n"))
+        << json;
+    EXPECT_NE(std::string::npos, readFile(run.path("SPLD4.HTML"))
+                                     .find("The run was ended by " + name));
+  }
 }
 
 // The plot in braille cells when the locale's character set is UTF-8, as the
