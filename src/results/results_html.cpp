@@ -8,6 +8,7 @@
 #include "analysis/variance.h"
 #include "plan/orthogonal_arrays.h"
 #include "report/number_forms.h"
+#include "results/confirmation_html.h"
 #include "results/plot_svg.h"
 #include "results/results_json.h"
 #include "results/results_text.h"
@@ -775,6 +776,8 @@ std::string resultsHtmlText(const RunResults& r) {
   varianceSection(r, page);
   optimumSection(r, page);
   settingsSection(r, decimals, page);
+  appendConfirmationSection(r, decimals, page);
+  appendLossSection(r, page);
   page += "</main>\n";
   footer(r, page);
   page += "</body>\n</html>\n";

@@ -417,6 +417,24 @@ TEST(BatchRun, ConfirmationRunsOfTheExample) {
   EXPECT_EQ(3, json["exitStatus"]);
   EXPECT_EQ("not confirmed", json["confirmation"]["verdict"]);
 
+  // The results files with a confirmation and a loss: the JSON as its
+  // schema says, the page well-formed XML.
+  outcome = folder.run({"--confirm", "RUN3.TXT", "--loss", "10,1", "SPLD4"});
+  EXPECT_EQ(3, outcome.status) << outcome.err;
+  const std::string validate = "python3 '" +
+                               std::string(L9STATIC_RESULTS_VALIDATOR) +
+                               "' '" + L9STATIC_RESULTS_SCHEMA + "' '" +
+                               folder.at("SPLD4.JSON") + "'";
+  const int schema = system(validate.c_str());
+  if (WIFEXITED(schema) && WEXITSTATUS(schema) != 3 &&
+      WEXITSTATUS(schema) != 127) {
+    EXPECT_EQ(0, WEXITSTATUS(schema)) << "see the lines above";
+  }
+  if (system("command -v xmllint >/dev/null 2>&1") == 0) {
+    EXPECT_EQ(0, system(("xmllint --noout '" + folder.at("SPLD4.HTML") + "'")
+                            .c_str()));
+  }
+
   // At other settings: A1 alone, neff 3, its own prediction.
   outcome = folder.run(
       {"--confirm", "RUN3.TXT", "--confirm-at", "1,0,0,0", "SPLD4"});

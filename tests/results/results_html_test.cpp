@@ -158,3 +158,48 @@ TEST_F(ResultsHtmlTest, InputTextIsEscaped) {
 }
 
 }  // namespace
+
+namespace {
+
+// The confirmation runs and the loss have sections of their own: run 3's
+// observations twice at the optimum do not confirm it (the average -9.38 dB
+// against -0.43 within 6.92 dB), and the picture draws each run, their
+// average, the interval and the band.
+TEST_F(ResultsHtmlTest, ConfirmationAndLossSections) {
+  ASSERT_TRUE(analyse("SPLD4", 1));
+  EXPECT_EQ(0u, count(resultsHtmlText(results), "id=\"confirmation\""));
+  const std::vector<float> run3 = {3.03f, 2.91f, 2.93f, 2.90f};
+  results.options.confirmFileName = "C<1>.TXT";
+  results.confirmation =
+      confirmSettings(results.plan, results.data, 1, results.effects,
+                      results.anova, results.anova.OPTLEVEL,
+                      {{1, run3}, {3, run3}});
+  results.options.lossGiven = true;
+  results.loss = qualityLoss(1, 10, 1, results.anova.OPTSN, {-1.9316676f});
+  std::string page = resultsHtmlText(results);
+  EXPECT_EQ(1u, count(page, "<section id=\"confirmation\">"));
+  EXPECT_EQ(1u, count(page, "<section id=\"loss\">"));
+  EXPECT_EQ(1u, count(page, "class=\"verdict failure\""));
+  EXPECT_EQ(1u, count(page, "<strong>not confirmed</strong>"));
+  EXPECT_EQ(1u, count(page, "C&lt;1&gt;.TXT"));
+  const std::string section = page.substr(page.find("id=\"confirmation\""));
+  EXPECT_EQ(2u, count(section, "<circle cx="));
+  // sqrt(18.5128 x 2.0229537 x (7/9 + 1/2)) = 6.9176 about -0.4317.
+  EXPECT_EQ(1u, count(section, ">-7.35</text>")) << section;
+  EXPECT_EQ(1u, count(section, ">6.49</text>"));
+  EXPECT_EQ(1u, count(page, "<td class=\"num\">11.05</td>"));
+  EXPECT_EQ(1u, count(page, "<td class=\"num\">15.60</td>"));
+  EXPECT_EQ(1u, count(page, "<td class=\"num\">0.708</td>"));
+
+  // Nothing pooled, no error degrees of freedom: no interval to draw.
+  results.anova.DOFERR = 0;
+  results.confirmation =
+      confirmSettings(results.plan, results.data, 1, results.effects,
+                      results.anova, results.anova.OPTLEVEL, {{1, run3}});
+  page = resultsHtmlText(results);
+  EXPECT_EQ(1u, count(page, "<strong>cannot be judged</strong>"));
+  EXPECT_EQ(1u, count(page, "no error degrees of freedom</text>"));
+  EXPECT_EQ(0u, count(page, "Confirmation interval (95 %)"));
+}
+
+}  // namespace
