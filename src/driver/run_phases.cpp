@@ -6,6 +6,7 @@
 #include "analysis/response_tables.h"
 #include "analysis/sn_ratios.h"
 #include "analysis/variance.h"
+#include "analysis/variation.h"
 #include "data/data_file.h"
 #include "plan/item_reader.h"
 #include "platform/clock.h"
@@ -152,6 +153,8 @@ void analyseData(ConsoleChannel& screen, const RunOptions& options,
 
   // The response tables take the level averages before pooling overwrites
   // them.
+  // The spread inside the runs needs only the measured values.
+  records.variation = analyseVariation(plan, records.data);
   records.reached = RunStage::kSummarised;
   computeSnRatios(records.data, options.snType, screen, reports,
                   records.summaries);
@@ -186,6 +189,7 @@ RunResults resultsOf(const RunRecords& records, const RunOptions& options,
   results.summaries = records.summaries;
   results.snResponses = records.snResponses;
   results.meanResponses = records.meanResponses;
+  results.variation = records.variation;
   results.effects = records.effects;
   results.anova = records.anova;
   results.passes = records.passes;

@@ -41,6 +41,7 @@ struct RunRecords {
   RunSummaries summaries;
   ResponseTable snResponses;
   ResponseTable meanResponses;
+  RunVariation variation;
   std::vector<SettingsPassResult> passes;
   // The confirmation runs as read, and their judgement once the analysis
   // has predicted the settings they ran at.

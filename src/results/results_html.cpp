@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "analysis/variance.h"
+#include "analysis/variation.h"
 #include "plan/orthogonal_arrays.h"
 #include "report/number_forms.h"
 #include "results/confirmation_html.h"
@@ -77,7 +78,7 @@ svg.effects-plot .pooled path.error-bar { stroke: #9a9a9a; }
   minmax(80mm, 1fr)); gap: 0 5mm; align-items: start; }
 .side { display: flex; flex-wrap: wrap; gap: 0 6mm; align-items: flex-start; }
 .side > section { width: min-content; }
-#layout td, #settings td:nth-child(2) { white-space: nowrap; }
+#factors td, #layout td, #settings td:nth-child(2) { white-space: nowrap; }
 svg.effects-plot .pooled .panel-title { fill: #6a6a6a; font-style: italic; }
 footer { margin-top: 8mm; border-top: 1px solid #888; padding-top: 2mm;
   font-size: 9pt; color: #444; }
@@ -349,6 +350,9 @@ std::string unitsSuffix(const std::string& units) {
   return " (" + escapedText(shown) + ")";
 }
 
+// Standard deviations are smaller than the values: one decimal more.
+int stdDevDecimals(int decimals) { return std::min(decimals + 1, 6); }
+
 void dataSection(const RunResults& r, int decimals, std::string& out) {
   out += "<section id=\"data\">\n<h2>Data</h2>\n";
   if (!reachedStage(r, RunStage::kMeasured)) {
@@ -368,11 +372,18 @@ void dataSection(const RunResults& r, int decimals, std::string& out) {
   esc(out, data.QCNAME);
   out += " (";
   esc(out, data.QCUNITS);
-  out += "), run means and S/N ratios</caption>\n";
+  const RunVariation& v = r.variation;
+  out += v.formed ? "), run means, S/N ratios and standard deviations"
+                  : "), run means and S/N ratios";
+  out += "</caption>\n";
   std::vector<std::string> heads = {"Run"};
   for (int j = 1; j <= data.NOBS; ++j) heads.push_back(std::to_string(j));
   heads.push_back("Mean" + unitsSuffix(data.QCUNITS));
   heads.push_back("S/N (dB)");
+  if (v.formed) {
+    heads.push_back("s" + unitsSuffix(data.QCUNITS));
+    heads.push_back("ln s");
+  }
   colHeads(out, heads);
   out += "<tbody>\n";
   for (int i = 1; i <= 9; ++i) {
@@ -388,6 +399,10 @@ void dataSection(const RunResults& r, int decimals, std::string& out) {
     } else {
       cell(out, "-", "num");
       cell(out, "-", "num");
+    }
+    if (v.formed) {
+      num(out, v.stdDev[i], stdDevDecimals(decimals));
+      num(out, v.lnStdDev[i], 4);
     }
     out += "</tr>\n";
   }
@@ -484,6 +499,28 @@ EffectPlot snEffectPlot(const RunResults& r) {
   return plot;
 }
 
+// The response tables of the runs' standard deviations and their logarithms,
+// or why there are none.
+void variationTables(const RunResults& r, int decimals, std::string& out) {
+  const RunVariation& v = r.variation;
+  if (!v.formed) {
+    missing(out, "One observation per run: no standard deviations.");
+    return;
+  }
+  out += "<div class=\"pair\">\n";
+  std::string caption = "Response table for standard deviations s (";
+  esc(caption, r.data.QCUNITS);
+  caption += ")";
+  responseTable(r, v.stdDevResponses, caption, stdDevDecimals(decimals), out);
+  if (v.lnFormed)
+    responseTable(r, v.lnStdDevResponses, "Response table for ln s", 4, out);
+  else
+    missing(out,
+            "No response table for ln s: the values of some run are all "
+            "equal (s = 0).");
+  out += "</div>\n";
+}
+
 void responseSections(const RunResults& r, int decimals, std::string& out) {
   out += "<section id=\"responses\">\n<h2>Response tables</h2>\n";
   if (!reachedStage(r, RunStage::kAveraged)) {
@@ -504,6 +541,7 @@ void responseSections(const RunResults& r, int decimals, std::string& out) {
   caption += ")";
   responseTable(r, r.meanResponses, caption, decimals, out);
   out += "</div>\n";
+  variationTables(r, decimals, out);
   out += "</section>\n<section id=\"plots\">\n<h2>Main-effects plots</h2>\n";
   const std::string units = trimmedText(r.data.QCUNITS);
   out += "<figure>\n<figcaption>Main effects for S/N ratios</figcaption>\n";
@@ -515,6 +553,16 @@ void responseSections(const RunResults& r, int decimals, std::string& out) {
                                       "Main effects for means (" + units + ")",
                                       units, decimals));
   out += "</figure>\n";
+  if (r.variation.formed) {
+    out +=
+        "<figure>\n<figcaption>Main effects for standard deviations"
+        "</figcaption>\n";
+    appendEffectPlotSvg(
+        out, effectPlot(r, r.variation.stdDevResponses, "plot-stddev",
+                        "Main effects for standard deviations (" + units + ")",
+                        units, stdDevDecimals(decimals)));
+    out += "</figure>\n";
+  }
   out += "</section>\n";
 }
 
@@ -683,8 +731,10 @@ void settingsSection(const RunResults& r, int decimals, std::string& out) {
   const std::string units = unitsSuffix(r.data.QCUNITS);
   const std::string valueUnits =
       nominalBest ? std::string(" (stdev/mean)") : units;
+  // Beside the value the S/N ratio stands for, the run mean the additive
+  // model of the means predicts.
   colHeads(out, {"Pass", "Levels", "S/N (dB)", "Predicted" + valueUnits,
-                 "Range" + valueUnits,
+                 "Mean, additive model" + units, "Range" + valueUnits,
                  nominalBest ? "Improvement (times)" : "Improvement" + units,
                  "Verification readings" + units});
   out += "<tbody>\n";
@@ -701,16 +751,21 @@ void settingsSection(const RunResults& r, int decimals, std::string& out) {
     levelsCell(r, pass.levels, out);
     num(out, pass.snRatio, 3);
     const SettingsOutcome& o = pass.outcome;
+    const float mean = predictedRunMean(r.plan, r.meanResponses, pass.levels);
     if (pass.number == 0) {
       if (judged != nullptr)
         num(out, judged->nominalValue, decimals);
       else
         cell(out, "", "num");
+      num(out, mean, decimals);
       emptyCells(out, 2, true);
     } else if (!o.reported) {
-      emptyCells(out, 3, true);
+      cell(out, "", "num");
+      num(out, mean, decimals);
+      emptyCells(out, 2, true);
     } else {
       num(out, o.settingsValue, decimals);
+      num(out, mean, decimals);
       cell(out,
            fixedText(o.rangeLow, decimals) + " to " +
                fixedText(o.rangeHigh, decimals),
@@ -766,12 +821,12 @@ std::string resultsHtmlText(const RunResults& r) {
   page += "</style>\n</head>\n<body>\n";
   titleBlock(r, page);
   page += "<main>\n";
-  factorsSection(r, page);
-  // The layout and the data side by side where the width allows.
+  // The factors and the layout side by side where the width allows.
   page += "<div class=\"side\">\n";
+  factorsSection(r, page);
   layoutSection(r, page);
-  dataSection(r, decimals, page);
   page += "</div>\n";
+  dataSection(r, decimals, page);
   responseSections(r, decimals, page);
   varianceSection(r, page);
   optimumSection(r, page);

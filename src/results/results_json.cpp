@@ -177,6 +177,17 @@ Json dataPart(const RunResults& r) {
     means.push_back(formed ? number(r.summaries.EXPTMEAN[i]) : Json(nullptr));
     ratios.push_back(formed ? number(r.summaries.SNTCVALUE[i]) : Json(nullptr));
   }
+  // The spread inside each run, where it has two or more observations.
+  Json stdDevs = nullptr;
+  Json lnStdDevs = nullptr;
+  if (measured && r.variation.formed) {
+    stdDevs = arrayOf(9);
+    lnStdDevs = arrayOf(9);
+    for (int i = 1; i <= 9; ++i) {
+      stdDevs.push_back(number(r.variation.stdDev[i]));
+      lnStdDevs.push_back(number(r.variation.lnStdDev[i]));
+    }
+  }
   const SnType type = r.options.snType;
   const std::string typeName =
       type >= 1 && type <= 5 ? trimmedText(kSnTypeNames[type]) : "";
@@ -187,6 +198,8 @@ Json dataPart(const RunResults& r) {
        {"idealValue", measured ? number(data.YIDEALFILE) : Json(nullptr)},
        {"observations", std::move(observations)},
        {"runMeans", std::move(means)},
+       {"runStdDevs", std::move(stdDevs)},
+       {"runLnStdDevs", std::move(lnStdDevs)},
        {"YMAX", measured ? number(data.YMAX) : Json(nullptr)},
        {"YMIN", measured ? number(data.YMIN) : Json(nullptr)},
        {"snType", object({{"number", type}, {"name", typeName}})},
@@ -212,8 +225,14 @@ Json responseTable(const RunResults& r, const ResponseTable& table) {
 
 Json responsePart(const RunResults& r) {
   if (!reachedStage(r, RunStage::kAveraged)) return nullptr;
-  return object({{"snRatio", responseTable(r, r.snResponses)},
-                 {"means", responseTable(r, r.meanResponses)}});
+  const RunVariation& v = r.variation;
+  return object(
+      {{"snRatio", responseTable(r, r.snResponses)},
+       {"means", responseTable(r, r.meanResponses)},
+       {"stdDev",
+        v.formed ? responseTable(r, v.stdDevResponses) : Json(nullptr)},
+       {"lnStdDev",
+        v.lnFormed ? responseTable(r, v.lnStdDevResponses) : Json(nullptr)}});
 }
 
 Json variancePart(const RunResults& r) {
@@ -282,6 +301,13 @@ Json optimumPart(const RunResults& r) {
                                        number(a.OPTSN + a.PREDERR)})}});
 }
 
+// The run mean the additive model of the means predicts for the levels;
+// null before the response tables.
+Json predictedMean(const RunResults& r, const FactorLevels& levels) {
+  if (!reachedStage(r, RunStage::kAveraged)) return nullptr;
+  return number(predictedRunMean(r.plan, r.meanResponses, levels));
+}
+
 Json settingsPart(const RunResults& r) {
   Json passes = arrayOf(static_cast<int>(r.passes.size()));
   for (const SettingsPassResult& pass : r.passes) {
@@ -294,7 +320,8 @@ Json settingsPart(const RunResults& r) {
     Json entry = object({{"pass", pass.number},
                          {"kind", kind},
                          {"levels", std::move(levels)},
-                         {"snRatio", number(pass.snRatio)}});
+                         {"snRatio", number(pass.snRatio)},
+                         {"predictedMean", predictedMean(r, pass.levels)}});
     const SettingsOutcome& o = pass.outcome;
     if (pass.number == 0 || !o.reported) {
       entry["prediction"] = nullptr;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "analysis/analysis_records.h"
+#include "analysis/variation.h"
 #include "confirmation/confirmation.h"
 #include "loss/quality_loss.h"
 #include "data/measured_data.h"
@@ -48,6 +49,7 @@ struct RunResults {
   RunSummaries summaries;
   ResponseTable snResponses;
   ResponseTable meanResponses;
+  RunVariation variation;  // s and ln s of the runs, their response tables
   FactorEffects effects;
   AnovaResult anova;
   std::vector<SettingsPassResult> passes;  // in order, the nominal first

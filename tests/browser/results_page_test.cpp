@@ -118,7 +118,10 @@ TEST_F(ResultsPageTest, TheExampleInTheBrowser) {
       {"data",
        {"<th scope=\"row\">1</th><td class=\"num\">2.0900</td>"
         "<td class=\"num\">2.1700</td><td class=\"num\">2.0900</td>"
-        "<td class=\"num\">2.0800</td><td class=\"num\">2.1075</td>"}},
+        "<td class=\"num\">2.0800</td><td class=\"num\">2.1075</td>"
+        // S/N, then s = sqrt(0.005275 / 3) and its logarithm.
+        "<td class=\"num\">-6.4766</td><td class=\"num\">0.04193</td>"
+        "<td class=\"num\">-3.1717</td>"}},
       {"responses",
        {"<th scope=\"row\">1</th><td class=\"num\">-6.46</td>"
         "<td class=\"num\">-3.30</td><td class=\"num\">-7.10</td>"
@@ -129,19 +132,25 @@ TEST_F(ResultsPageTest, TheExampleInTheBrowser) {
         "<th scope=\"row\">Rank</th><td class=\"num\">3</td>"
         "<td class=\"num\">1</td><td class=\"num\">2</td>"
         "<td class=\"num\">4</td>",
-        "D ALLOY (pooled)"}},
+        "D ALLOY (pooled)",
+        // The standard deviations' Deltas (see VariationOfTheExample).
+        "<th scope=\"row\">Delta</th><td class=\"num\">0.01954</td>"
+        "<td class=\"num\">0.01949</td><td class=\"num\">0.01218</td>"}},
       {"anova",
        {"<th scope=\"row\">Pooled error</th>", "Additivity is excellent"}},
       {"optimum",
        {"<th scope=\"row\">D ALLOY</th><td class=\"num\">0</td>",
         "pooled: overall mean"}},
-      // The nominal value is the screen's 1.2491 PERCENT; every value
-      // column names its units.
+      // The nominal value is the screen's 1.2491 PERCENT, the mean of the
+      // additive model of the means 1.6492 + 1.7775 + 1.6275 + 1.7150 less
+      // 3 x 1.9356; every value column names its units.
       {"settings",
        {"<th scope=\"row\">nominal</th><td class=\"text\">A2 B2 C2 D2</td>"
-        "<td class=\"num\">-1.932</td><td class=\"num\">1.2491</td>",
+        "<td class=\"num\">-1.932</td><td class=\"num\">1.2491</td>"
+        "<td class=\"num\">0.9625</td>",
         "<th scope=\"row\">optimum</th><td class=\"text\">A2 B1 C1 D2</td>",
         "<th scope=\"col\">Predicted (PERCENT)</th>"
+        "<th scope=\"col\">Mean, additive model (PERCENT)</th>"
         "<th scope=\"col\">Range (PERCENT)</th>"
         "<th scope=\"col\">Improvement (PERCENT)</th>"
         "<th scope=\"col\">Verification readings (PERCENT)</th>"}},
@@ -157,8 +166,8 @@ TEST_F(ResultsPageTest, TheExampleInTheBrowser) {
   }
   const std::string plots =
       between(dom, "<section id=\"plots\">", "</section>");
-  EXPECT_EQ(2u, count(plots, "<svg "));
-  for (const char* id : {"plot-sn", "plot-means"}) {
+  EXPECT_EQ(3u, count(plots, "<svg "));
+  for (const char* id : {"plot-sn", "plot-means", "plot-stddev"}) {
     const std::string plot = between(
         plots,
         std::string("<svg xmlns=\"http://www.w3.org/2000/svg\" id=\"") + id,
@@ -268,10 +277,11 @@ TEST_F(ResultsPageTest, MarkupInTheInputStaysText) {
       std::string::npos,
       dom.find("<h1>&lt;img src=x onerror=document.body.remove()&gt;"
                "&lt;script&gt;document.body.remove()&lt;/script&gt;</h1>"));
-  // The plots are whole: two of them, four panels each, the factor name as
-  // the first panel's title.
-  EXPECT_EQ(2u, count(dom, "</svg>"));
-  EXPECT_EQ(8u, count(dom, "<polyline class=\"effect\""));
+  // The plots are whole: three of them (S/N ratios, means, standard
+  // deviations), four panels each, the factor name as the first panel's
+  // title.
+  EXPECT_EQ(3u, count(dom, "</svg>"));
+  EXPECT_EQ(12u, count(dom, "<polyline class=\"effect\""));
   const size_t name = dom.find(">A &lt;/svg&gt;&lt;hr&gt;</text>");
   ASSERT_NE(std::string::npos, name);
   EXPECT_EQ(dom.rfind("<text class=\"panel-title\"", name),

@@ -16,6 +16,7 @@
 #include "analysis/response_tables.h"
 #include "analysis/sn_ratios.h"
 #include "analysis/variance.h"
+#include "analysis/variation.h"
 #include "data/data_file.h"
 #include "data/layout_tables.h"
 #include "plan/item_reader.h"
@@ -107,6 +108,7 @@ class ResultsTest : public ::testing::Test {
       results.snResponses = rankedResponses(plan, effects.MEANFACT);
       results.meanResponses = rankedResponses(
           plan, runMeanLevelAverages(plan, results.summaries.EXPTMEAN));
+      results.variation = analyseVariation(plan, results.data);
       results.reached = RunStage::kVariance;
       analyseVariance(plan, results.summaries.SNTCVALUE, effects, screen,
                       reports, results.anova);

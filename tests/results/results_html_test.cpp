@@ -109,13 +109,30 @@ TEST_F(ResultsHtmlTest, SectionsAndPlotsOfTheExample) {
                          "anova", "optimum", "settings"})
     EXPECT_EQ(1u, count(page, std::string("<section id=\"") + id + "\">"))
         << id;
-  EXPECT_EQ(2u, count(page, "<svg "));
-  EXPECT_EQ(8u, count(page, "<polyline class=\"effect\""));
-  EXPECT_EQ(2u, count(page, "<g class=\"panel pooled\">"));
+  EXPECT_EQ(3u, count(page, "<svg "));
+  EXPECT_EQ(12u, count(page, "<polyline class=\"effect\""));
+  EXPECT_EQ(3u, count(page, "<g class=\"panel pooled\">"));
   EXPECT_EQ(1u, count(page, "class=\"verdict excellent\""));
   EXPECT_EQ(0u, count(page, "<script"));
   EXPECT_EQ(0u, count(page, "id=\"stop\""));
   EXPECT_NE(std::string::npos, page.find("<td class=\"num\">-6.46</td>"));
+}
+
+// Without a spread to analyse the page says why, in place of the tables
+// and the plot of the standard deviations.
+TEST_F(ResultsHtmlTest, VariationWhereThereIsNone) {
+  ASSERT_TRUE(analyse("SPLD4", 1));
+  results.variation.lnFormed = false;
+  std::string page = resultsHtmlText(results);
+  EXPECT_EQ(1u, count(page, "Response table for standard deviations s"));
+  EXPECT_EQ(0u, count(page, "Response table for ln s"));
+  EXPECT_EQ(1u, count(page, "the values of some run are all equal (s = 0)"));
+  results.variation.formed = false;
+  page = resultsHtmlText(results);
+  EXPECT_EQ(1u, count(page, "One observation per run: no standard deviations"));
+  EXPECT_EQ(0u, count(page, "standard deviations s"));
+  EXPECT_EQ(0u, count(page, "id=\"plot-stddev\""));
+  EXPECT_EQ(0u, count(page, "<th scope=\"col\">ln s</th>"));
 }
 
 TEST_F(ResultsHtmlTest, AStoppedRunSaysWhy) {

@@ -110,6 +110,81 @@ TEST_F(ResultsJsonTest, ResponseTablesOfTheExample) {
   EXPECT_EQ(results.anova.OVMEAN, results.snResponses.overall);
 }
 
+// Worked by hand (sample standard deviations, n - 1): run 1's 2.09, 2.17,
+// 2.09, 2.08 have the mean 2.1075, squares 0.005275 and s 0.041932.
+// Over the L9 levels, with D's levels 1 and 3 merged: A 0.05538, 0.05645,
+// 0.07492 (Delta 0.01954) just before B 0.05733, 0.07446, 0.05497 (0.01949),
+// then C (0.01218) and D 0.06205, 0.06265 (0.00060); the logarithms rank
+// the same way, A -2.91042, -2.88133, -2.65216 (Delta 0.25825).
+TEST_F(ResultsJsonTest, VariationOfTheExample) {
+  ASSERT_TRUE(analyse("SPLD4", 1));
+  const Json doc = parsed(results);
+  const float s[] = {0.04193f, 0.06455f, 0.05965f, 0.06403f, 0.04796f,
+                     0.05737f, 0.06602f, 0.11087f, 0.04787f};
+  const Json& data = doc["data"];
+  for (int i = 0; i < 9; ++i) {
+    EXPECT_NEAR(s[i], data["runStdDevs"][i].get<float>(), 1e-5) << i;
+    EXPECT_NEAR(std::log(s[i]), data["runLnStdDevs"][i].get<float>(), 3e-4)
+        << i;
+  }
+  const Json& sd = doc["responseTables"]["stdDev"];
+  const Json& lnSd = doc["responseTables"]["lnStdDev"];
+  const float sdDelta[] = {0.01954f, 0.01949f, 0.01218f, 0.00060f};
+  const float lnDelta[] = {0.25825f, 0.24650f, 0.11507f, 0.06379f};
+  for (int f = 0; f < 4; ++f) {
+    EXPECT_NEAR(sdDelta[f], sd[f]["delta"].get<float>(), 1e-5) << f;
+    EXPECT_NEAR(lnDelta[f], lnSd[f]["delta"].get<float>(), 1e-4) << f;
+    EXPECT_EQ(f + 1, sd[f]["rank"]) << f;
+    EXPECT_EQ(f + 1, lnSd[f]["rank"]) << f;
+  }
+  EXPECT_NEAR(0.07492f, sd[0]["levels"][2].get<float>(), 1e-5);
+  EXPECT_NEAR(-2.65216f, lnSd[0]["levels"][2].get<float>(), 1e-4);
+  EXPECT_EQ(sd[3]["levels"][0], sd[3]["levels"][2]);
+  EXPECT_NEAR(0.06265f, sd[3]["levels"][1].get<float>(), 1e-5);
+}
+
+// One observation per run has no spread; a run of equal values has s 0,
+// whose logarithm is null and leaves the ln s table out.
+TEST_F(ResultsJsonTest, VariationNeedsTwoValuesAndASpread) {
+  std::string single = "POROSITY\r\nPERCENT\r\n1, 0\r\n";
+  for (const char* y : {"2.09", "1.42", "3.03", "1.03", "1.45", "2.37", "1.30",
+                        "2.41", "2.21"})
+    single += std::string(y) + "\r\n";
+  ASSERT_TRUE(analyse("SPLD4", 1, false, "", single));
+  Json doc = parsed(results);
+  EXPECT_EQ(nullptr, doc["data"]["runStdDevs"]);
+  EXPECT_EQ(nullptr, doc["data"]["runLnStdDevs"]);
+  EXPECT_EQ(nullptr, doc["responseTables"]["stdDev"]);
+  EXPECT_EQ(nullptr, doc["responseTables"]["lnStdDev"]);
+
+  std::string flatRun = exampleFile("SPLD4.DAT");
+  const size_t run1 = flatRun.find("2.09, 2.17, 2.09, 2.08");
+  ASSERT_NE(std::string::npos, run1);
+  flatRun.replace(run1, 22, "2.10, 2.10, 2.10, 2.10");
+  results = RunResults();
+  ASSERT_TRUE(analyse("SPLD4", 1, false, "", flatRun));
+  doc = parsed(results);
+  EXPECT_EQ(0.0f, doc["data"]["runStdDevs"][0].get<float>());
+  EXPECT_EQ(nullptr, doc["data"]["runLnStdDevs"][0]);
+  EXPECT_NEAR(std::log(0.06455f),
+              doc["data"]["runLnStdDevs"][1].get<float>(), 3e-4);
+  EXPECT_FALSE(doc["responseTables"]["stdDev"].is_null());
+  EXPECT_EQ(nullptr, doc["responseTables"]["lnStdDev"]);
+}
+
+// The additive model of the run means, by hand from the means' level
+// averages (overall 1.93556): the nominal 2,2,2,2 gives 1.64917 + 1.7775 +
+// 1.6275 + 1.715 - 3 x 1.93556 = 0.9625; 2,1,2,0 leaves D out: 0.92056.
+TEST_F(ResultsJsonTest, PredictedMeanOfEachPass) {
+  ASSERT_TRUE(analyse("SPLD4", 1));
+  results.passes = {SettingsPassResult{0, {0, 2, 2, 2, 2}, -1.93f, {}},
+                    SettingsPassResult{1, {0, 2, 1, 2, 0}, -0.43f, {}}};
+  const Json doc = parsed(results);
+  EXPECT_NEAR(0.9625f, doc["settings"][0]["predictedMean"].get<float>(), 1e-4);
+  EXPECT_NEAR(0.92056f, doc["settings"][1]["predictedMean"].get<float>(),
+              1e-4);
+}
+
 TEST_F(ResultsJsonTest, TheRunAndItsExperiment) {
   ASSERT_TRUE(analyse("SPLD4", 1));
   const Json doc = parsed(results);
