@@ -6,6 +6,7 @@
 
 #include "driver/batch_run.h"
 #include "driver/command_line.h"
+#include "driver/csv_template.h"
 #include "driver/run_program.h"
 #include "platform/batch_console.h"
 #include "platform/disk_file_system.h"
@@ -26,6 +27,7 @@ namespace {
 const char kUsage[] =
     "Usage: l9static                       the dialogue\n"
     "       l9static [OPTIONS] FILE [FILE ...]   a batch run\n"
+    "       l9static --csv-template N FILE   a run sheet for FILE\n"
     "       l9static --help | --version\n"
     "\n"
     "Analyses a Taguchi-method experiment on a static problem run with an L9\n"
@@ -92,6 +94,14 @@ const char kUsage[] =
     "                     summary, one document a line\n"
     "  --quiet            nothing on standard output\n"
     "\n"
+    "Run sheet: --csv-template N FILE writes NAME.CSV beside the parameter\n"
+    "file, the table a spreadsheet opens with the nine runs and their levels\n"
+    "and N empty observation columns (a multiple of the noise conditions),\n"
+    "to fill in and read back as the data; an existing file is never\n"
+    "overwritten. With it only:\n"
+    "  --csv-delimiter D  ',' (the default), ';' for a decimal comma, or tab\n"
+    "  --noise-plan PLAN  as above\n"
+    "\n"
     "Environment:\n"
     "  SOURCE_DATE_EPOCH  seconds since 1970; freezes the clock at that\n"
     "                     instant (UTC), so that two runs write the same\n"
@@ -143,6 +153,14 @@ int main(int argc, char** argv) {
       SplitMix64 random;
       BatchPlatform platform{console, inputs, outputs, clock, random};
       return runBatch(line.batch, platform);
+    }
+    case CommandLine::Action::kCsvTemplate: {
+      BatchConsole console;
+      DiskFileSystem files;
+      SystemClock clock = SystemClock::fromEnvironment();
+      SplitMix64 random;
+      BatchPlatform platform{console, files, files, clock, random};
+      return writeCsvTemplate(line.batch, platform);
     }
     case CommandLine::Action::kDialogue:
       break;

@@ -24,6 +24,8 @@ const char kLevelsExpected[] =
 const char kJsonExpected[] = "'-' for standard output";
 const char kFileExpected[] = "a file name";
 const char kFolderExpected[] = "a folder name";
+const char kColumnsExpected[] = "the number of observation columns, 1 to 10";
+const char kDelimiterExpected[] = "',', ';' or tab";
 const char kLossExpected[] =
     "COST,LIMIT, two numbers above 0 such as 10,1";
 
@@ -181,6 +183,34 @@ std::string usageLineFor(const CLI::ParseError& error) {
   return "l9static: " + what;
 }
 
+// --csv-template N NAME, with --csv-delimiter and --noise-plan only: N is
+// 1 to 10, the delimiter a comma, a semicolon or "tab".
+void readCsvTemplate(BatchRequest& batch,
+                     const std::vector<std::string>& columns,
+                     const std::vector<std::string>& delimiters,
+                     const std::vector<std::string>& noisePlan,
+                     const std::vector<std::string>& operands, bool others) {
+  const std::optional<std::string> count = single(columns, "--csv-template");
+  if (!count) refuse("--csv-delimiter: only with --csv-template");
+  if (others)
+    refuse("--csv-template: only with --csv-delimiter and --noise-plan");
+  const std::optional<std::vector<int16_t>> n = integerListAnswer(*count, 1);
+  if (!n || n->front() < 1 || n->front() > 10)
+    refuseValue("--csv-template", kColumnsExpected, *count);
+  batch.csvTemplateColumns = n->front();
+  if (auto value = single(delimiters, "--csv-delimiter")) {
+    if (*value != "," && *value != ";" && lowerCase(*value) != "tab")
+      refuseValue("--csv-delimiter", kDelimiterExpected, *value);
+    batch.csvDelimiter = *value == "," ? ',' : *value == ";" ? ';' : '\t';
+  }
+  if (auto value = single(noisePlan, "--noise-plan"))
+    batch.noisePlan = noisePlanOf(*value);
+  if (operands.size() != 1)
+    refuse("--csv-template: expected one parameter file, got " +
+           std::to_string(operands.size()));
+  batch.experiments.push_back(experimentOf(operands.front()));
+}
+
 }  // namespace
 
 std::vector<std::string> outputFileNames(const std::string& baseName) {
@@ -204,7 +234,7 @@ CommandLine readCommandLine(const std::vector<std::string>& args) {
   // Unknown options come back as extras, so that the message is ours.
   app.allow_extras(true);
   std::vector<std::string> operands, sn, noisePlan, nominal, evaluate, data,
-      out, json, confirm, confirmAt, loss;
+      out, json, confirm, confirmAt, loss, csvTemplate, csvDelimiter;
   bool help = false, version = false, plot = false, echo = false,
        quiet = false;
   // One value per occurrence: a repeatable option must not take the
@@ -222,6 +252,8 @@ CommandLine readCommandLine(const std::vector<std::string>& args) {
   valueOption("--confirm", confirm);
   valueOption("--confirm-at", confirmAt);
   valueOption("--loss", loss);
+  valueOption("--csv-template", csvTemplate);
+  valueOption("--csv-delimiter", csvDelimiter);
   for (auto [name, flag] : {std::pair<const char*, bool*>{"--help", &help},
                             {"--version", &version},
                             {"--plot", &plot},
@@ -253,6 +285,17 @@ CommandLine readCommandLine(const std::vector<std::string>& args) {
     }
 
     BatchRequest& batch = line.batch;
+    if (!csvTemplate.empty() || !csvDelimiter.empty()) {
+      const bool others = !sn.empty() || !nominal.empty() ||
+                          !evaluate.empty() || !data.empty() || !out.empty() ||
+                          !json.empty() || !confirm.empty() ||
+                          !confirmAt.empty() || !loss.empty() || plot ||
+                          echo || quiet;
+      readCsvTemplate(batch, csvTemplate, csvDelimiter, noisePlan, operands,
+                      others);
+      line.action = CommandLine::Action::kCsvTemplate;
+      return line;
+    }
     if (auto value = single(sn, "--sn")) batch.snType = snTypeOf(*value);
     if (auto value = single(noisePlan, "--noise-plan")) {
       batch.noisePlan = noisePlanOf(*value);

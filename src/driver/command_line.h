@@ -36,10 +36,15 @@ struct BatchRequest {
   bool lossGiven = false;
   float lossCost = 0;
   float lossLimit = 0;
+  // --csv-template N and --csv-delimiter: the run sheet of one experiment.
+  int csvTemplateColumns = 0;
+  char csvDelimiter = ',';
 };
 
 struct CommandLine {
-  enum class Action { kDialogue, kHelp, kVersion, kBatch, kUsageError };
+  enum class Action {
+    kDialogue, kHelp, kVersion, kBatch, kCsvTemplate, kUsageError
+  };
   Action action = Action::kDialogue;
   BatchRequest batch;
   // For kUsageError: the one line for standard error, "l9static: ...".

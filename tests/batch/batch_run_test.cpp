@@ -322,8 +322,46 @@ TEST(BatchRun, ReadsTheRunsFromASpreadsheet) {
             "'260 C' is not the level of C in run 4, which the L9 sets to "
             "level 2 (220 C)",
             linesOf(stopped.err).at(0));
-  for (const std::string& name : reportNames("SPLD4"))
-    if (name != "USERNAME.OUT") EXPECT_FALSE(exists(wrong.at(name))) << name;
+  for (int n = 1; n <= 9; ++n)
+    EXPECT_FALSE(exists(wrong.at("SPLD4" + std::to_string(n) + ".OUT"))) << n;
+}
+
+// The run sheet: nine runs with their levels and the empty observation
+// columns asked for, beside the parameter file; never overwritten.
+TEST(BatchRun, WritesTheRunSheet) {
+  Folder folder;
+  const Outcome written = folder.run({"--csv-template", "4", "SPLD4"});
+  EXPECT_EQ(0, written.status) << written.err;
+  EXPECT_EQ("l9static: SPLD4.CSV written: the run sheet of SPLD4.PAR, 9 runs "
+            "with 4 observation columns to fill in\n",
+            written.err);
+  const std::string sheet = folder.contents("SPLD4.CSV");
+  const std::vector<std::string> rows = linesOf(sheet);
+  ASSERT_EQ(14u, rows.size());
+  EXPECT_EQ("Run,A MELT TEMPE,B INJECTION,C DIE TEMPER,D ALLOY,1,2,3,4\r",
+            rows[4]);
+  EXPECT_EQ("9,700 C,4 M/S,220 C,A380,,,,\r", rows[13]);
+
+  const Outcome again = folder.run({"--csv-template", "2", "SPLD4"});
+  EXPECT_EQ(2, again.status);
+  EXPECT_EQ("l9static: SPLD4.CSV is there already: it is not overwritten\n",
+            again.err);
+  EXPECT_TRUE(sheet == folder.contents("SPLD4.CSV"));
+
+  // With noise conditions the columns come in their multiples.
+  const Outcome uneven = folder.run(
+      {"--csv-template", "6", "--csv-delimiter", ";", "PAINT"});
+  EXPECT_EQ(2, uneven.status);
+  EXPECT_EQ("l9static: PAINT.PAR: --csv-template 6: the 4 noise conditions "
+            "take a multiple of 4 observation columns (their repetitions in "
+            "turn)\n",
+            uneven.err);
+  EXPECT_FALSE(exists(folder.at("PAINT.CSV")));
+  EXPECT_EQ(0, folder.run({"--csv-template", "8", "--csv-delimiter", ";",
+                           "--noise-plan", "factorial", "PAINT"})
+                   .status);
+  EXPECT_NE(std::string::npos,
+            folder.contents("PAINT.CSV").find(";N4 rep 2\r\n1;200 MM;"));
 }
 
 // What a person reads: the values of the reports, the response table with
@@ -538,6 +576,17 @@ TEST(BatchRun, UsageErrors) {
       {{"--noise-plan", "l4", "PAINT"},
        "--noise-plan: expected array or factorial, got 'l4'"},
       {{"--frobnicate", "SPLD4"}, "unknown option '--frobnicate'"},
+      {{"--csv-template", "0", "SPLD4"},
+       "--csv-template: expected the number of observation columns, 1 to "
+       "10, got '0'"},
+      {{"--csv-template", "4", "SPLD4", "PAINT"},
+       "--csv-template: expected one parameter file, got 2"},
+      {{"--csv-template", "4", "--plot", "SPLD4"},
+       "--csv-template: only with --csv-delimiter and --noise-plan"},
+      {{"--csv-delimiter", ";", "SPLD4"},
+       "--csv-delimiter: only with --csv-template"},
+      {{"--csv-template", "4", "--csv-delimiter", ".", "SPLD4"},
+       "--csv-delimiter: expected ',', ';' or tab, got '.'"},
       {{"-p", "SPLD4"}, "unknown option '-p'"},
       {{"--plot=yes", "SPLD4"}, "--plot: takes no value"},
       {{"--plot"}, "expected one or more parameter files, got none"},
@@ -639,7 +688,8 @@ TEST(BatchRun, HelpListsEveryOption) {
   for (const char* option :
        {"--sn", "--noise-plan", "--data", "--nominal", "--evaluate", "--plot",
         "--echo", "--out", "--json -", "--quiet", "--help", "--version",
-        "--confirm", "--confirm-at", "--loss"})
+        "--confirm", "--confirm-at", "--loss", "--csv-template",
+        "--csv-delimiter"})
     EXPECT_NE(std::string::npos, outcome.out.find(option)) << option;
 }
 
