@@ -560,6 +560,67 @@ TEST(BatchRun, LossOfTheExample) {
   EXPECT_NEAR(0.708, json["loss"]["optimum"]["ratio"].get<double>(), 5e-4);
 }
 
+// A larger-the-better loss computed again in R from the raw data: the S/N
+// ratio of each run, -10 log10 of the mean of 1 / y^2; the level averages
+// cut to two decimals as the reports cut them (the alloy's levels 1 and 3
+// then merged into their mean), the overall mean of those averages; the
+// additive model at each pass without the pooled factors; k = COST x
+// LIMIT^2 and the loss k x 10^(-S/N / 10). The program's single precision
+// and R's double agree to a relative 1e-4.
+TEST(BatchRun, LargerTheBetterLossAgreesWithR) {
+  if (system("command -v Rscript >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "R (Rscript) is not installed";
+  Folder folder;
+  const Outcome outcome =
+      folder.run({"--sn", "larger", "--nominal", "2,2,2,2", "--evaluate",
+                  "1,3,1,1", "--evaluate", "3,2,2,1", "--loss", "100,1.2",
+                  "SPLD4"});
+  ASSERT_EQ(0, outcome.status) << outcome.err;
+  const nlohmann::json json =
+      nlohmann::json::parse(folder.contents("SPLD4.JSON"));
+  std::string pooled;
+  for (const nlohmann::json& factor : json["experiment"]["factors"])
+    pooled += factor["pooled"].get<bool>() ? "TRUE," : "FALSE,";
+  pooled.pop_back();
+  folder.put("loss.R",
+             "y <- as.matrix(read.csv('SPLD4.DAT', header = FALSE, skip = 3))\n"
+             "sn <- -10 * log10(rowMeans(1 / y^2))\n"
+             "L9 <- cbind(c(1,1,1,2,2,2,3,3,3), c(1,2,3,1,2,3,1,2,3),\n"
+             "            c(1,2,3,2,3,1,3,1,2), c(1,2,3,3,1,2,2,3,1))\n"
+             "M <- outer(1:4, 1:3, Vectorize(function(f, l)\n"
+             "  floor(mean(sn[L9[, f] == l]) * 100) / 100))\n"
+             "M[4, c(1, 3)] <- mean(M[4, c(1, 3)])  # A380, ADC12, A380\n"
+             "pooled <- c(" + pooled + ")\n"
+             "m <- mean(M)\n"
+             "predict <- function(levels) {\n"
+             "  p <- m\n"
+             "  for (f in 1:4)\n"
+             "    if (levels[f] != 0 && !pooled[f]) p <- p + M[f, levels[f]] - m\n"
+             "  p\n"
+             "}\n"
+             "k <- 100 * 1.2^2\n"
+             "for (levels in list(c(2,2,2,2), c(1,3,1,1), c(3,2,2,1)))\n"
+             "  cat(sprintf('%.10g\\n', k * 10^(-predict(levels) / 10)))\n");
+  ASSERT_EQ(0, system(("cd '" + folder.path() +
+                       "' && Rscript loss.R > loss.txt 2> loss.err")
+                          .c_str()))
+      << folder.contents("loss.err");
+  std::istringstream r(folder.contents("loss.txt"));
+  const nlohmann::json& passes = json["loss"]["settings"];
+  ASSERT_EQ(3u, passes.size());
+  double nominal = 0;
+  for (size_t p = 0; p < 3; ++p) {
+    double want = 0;
+    ASSERT_TRUE(r >> want) << folder.contents("loss.txt");
+    if (p == 0) nominal = want;
+    const double got = passes[p]["perPart"].get<double>();
+    EXPECT_NEAR(want, got, 1e-4 * want) << "pass " << p;
+    EXPECT_NEAR(nominal - want, passes[p]["saving"].get<double>(),
+                1e-4 * nominal) << "pass " << p;
+  }
+  EXPECT_FLOAT_EQ(144, json["loss"]["k"].get<float>());
+}
+
 // Usage errors are found before anything runs: one line naming the option
 // and what it expects, exit status 2, nothing written.
 TEST(BatchRun, UsageErrors) {
