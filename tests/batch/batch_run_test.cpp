@@ -484,6 +484,39 @@ TEST(BatchRun, ConfirmationRunsOfTheExample) {
               1e-6);
 }
 
+// Four factors with strong, additive effects (S/N ratios of 0 less
+// 0, 2, 4.5; 0, 3, 6; 0, 2.5, 5 and 0, 3.5, 7.5 dB): none is pooled, the
+// error keeps no degree of freedom, and confirmation runs cannot be judged.
+TEST(BatchRun, ConfirmationWithoutErrorDegreesOfFreedom) {
+  Folder folder;
+  folder.put("FOUR.PAR",
+             "FOUR STRONG FACTORS\n4\nA, SPEED, 3, LOW, MID, HIGH\n"
+             "B, FEED, 3, LOW, MID, HIGH\nC, DEPTH, 3, LOW, MID, HIGH\n"
+             "D, TOOL, 3, T1, T2, T3\n0\n");
+  folder.put("FOUR.DAT",
+             "WEAR\nMM\n1, 0\n1.0000\n2.8184\n8.4140\n3.9811\n3.1623\n"
+             "3.7584\n4.4668\n5.6234\n4.4668\n");
+  folder.put("ONE.TXT", "2\n");
+  const Outcome outcome = folder.run({"--confirm", "ONE.TXT", "FOUR"});
+  EXPECT_EQ(0, outcome.status) << outcome.err;
+  // -20 log10 2 = -6.02 dB.
+  EXPECT_NE(std::string::npos,
+            outcome.out.find(
+                "  Confirm run A1 B1 C1 D1, 1 run, average S/N -6.02 dB; "
+                "predicted -0.01 dB: cannot be judged: the error has no "
+                "degrees of freedom"))
+      << outcome.out;
+  const nlohmann::json json =
+      nlohmann::json::parse(folder.contents("FOUR.JSON"));
+  const nlohmann::json& c = json["confirmation"];
+  EXPECT_EQ("cannot be judged", c["verdict"]);
+  EXPECT_EQ(0, c["errorDegreesOfFreedom"]);
+  EXPECT_TRUE(c["interval"].is_null());
+  EXPECT_TRUE(c["band"].is_null());
+  EXPECT_TRUE(c["fQuantile"].is_null());
+  EXPECT_TRUE(c["reason"].is_string());
+}
+
 // A confirmation file that cannot be used fails the experiment (exit 2)
 // with one line naming the file, the line and the item.
 TEST(BatchRun, AFaultyConfirmationFileFails) {
