@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdint>
+#include <map>
 #include <optional>
 
 #include "confirmation/confirmation_file.h"
@@ -145,27 +146,65 @@ Experiment experimentOf(const std::string& operand) {
   return experiment;
 }
 
+// Base names ordered as the system tells file names apart.
+struct FileNameOrder {
+  bool operator()(const std::string& a, const std::string& b) const {
+    return compareFileNames(a, b) < 0;
+  }
+};
+
+// Base names seen so far, each with the experiment that gave it first.
+using BaseNames = std::map<std::string, size_t, FileNameOrder>;
+
+// No two parameter files may share a base name: the second run would
+// overwrite the reports of the first. Checks the last experiment.
+void refuseSharedBaseName(const std::vector<Experiment>& experiments,
+                          BaseNames& seen) {
+  const Experiment& experiment = experiments.back();
+  const auto [at, added] =
+      seen.emplace(experiment.baseName, experiments.size() - 1);
+  if (added) return;
+  const Experiment& earlier = experiments[at->second];
+  const std::string names =
+      earlier.parFileName + " and " + experiment.parFileName;
+  if (earlier.baseName == experiment.baseName)
+    refuse(names + ": two parameter files with the base name " +
+           experiment.baseName);
+  refuse(names + ": two parameter files with one base name, " +
+         earlier.baseName + " and " + experiment.baseName +
+         " differing only in case");
+}
+
 // No input file may be one that a run writes: it would be overwritten
-// before (or while) it is read.
+// before (or while) it is read; and no two experiments may write one file.
+// Each name is resolved once, so that many experiments cost in proportion.
 void refuseInputsWritten(const BatchRequest& batch, bool dataGiven) {
-  const bool confirmGiven = !batch.confirmFileName.empty();
-  std::vector<std::string> written;
-  for (const Experiment& experiment : batch.experiments)
-    for (const std::string& name : outputFileNames(experiment.baseName))
-      written.push_back(pathIn(batch.outFolder, name));
+  const KeyFolder folder = keyFolderOf(batch.outFolder);
+  std::map<FileKey, const Experiment*> written;
   for (const Experiment& experiment : batch.experiments) {
-    for (const std::string& output : written) {
-      if (namesSameFile(experiment.parFileName, output))
-        refuse(experiment.parFileName +
-               ": a parameter file that is one of the files the run writes");
-      if (namesSameFile(experiment.datFileName, output))
-        refuse((dataGiven ? "--data: " : "") + experiment.datFileName +
-               " is one of the files the run writes");
-      if (confirmGiven && namesSameFile(batch.confirmFileName, output))
-        refuse("--confirm: " + batch.confirmFileName +
-               " is one of the files the run writes");
+    for (const std::string& name : outputFileNames(experiment.baseName)) {
+      const auto [at, added] =
+          written.emplace(fileKeyIn(folder, name), &experiment);
+      // USERNAME.OUT is every experiment's.
+      if (added || at->second == &experiment || name == "USERNAME.OUT")
+        continue;
+      refuse(at->second->parFileName + " and " + experiment.parFileName +
+             ": two parameter files whose runs write one file, " +
+             pathIn(batch.outFolder, name));
     }
   }
+  for (const Experiment& experiment : batch.experiments) {
+    if (written.count(fileKeyOf(experiment.parFileName)) != 0)
+      refuse(experiment.parFileName +
+             ": a parameter file that is one of the files the run writes");
+    if (written.count(fileKeyOf(experiment.datFileName)) != 0)
+      refuse((dataGiven ? "--data: " : "") + experiment.datFileName +
+             " is one of the files the run writes");
+  }
+  if (!batch.confirmFileName.empty() &&
+      written.count(fileKeyOf(batch.confirmFileName)) != 0)
+    refuse("--confirm: " + batch.confirmFileName +
+           " is one of the files the run writes");
 }
 
 // CLI11's own messages name the option in their own words; ours is one
@@ -341,14 +380,10 @@ CommandLine readCommandLine(const std::vector<std::string>& args) {
 
     if (operands.empty())
       refuse("expected one or more parameter files, got none");
+    BaseNames baseNames;
     for (const std::string& operand : operands) {
-      Experiment experiment = experimentOf(operand);
-      for (const Experiment& earlier : batch.experiments)
-        if (earlier.baseName == experiment.baseName)
-          refuse(earlier.parFileName + " and " + experiment.parFileName +
-                 ": two parameter files with the base name " +
-                 experiment.baseName);
-      batch.experiments.push_back(std::move(experiment));
+      batch.experiments.push_back(experimentOf(operand));
+      refuseSharedBaseName(batch.experiments, baseNames);
     }
     const std::optional<std::string> dataFile = single(data, "--data");
     if (dataFile) {

@@ -1,7 +1,17 @@
 #include "platform/paths.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/stat.h>
+#endif
+
 #include <filesystem>
 #include <system_error>
+
+#ifdef _WIN32
+#include "platform/windows_text.h"
+#endif
 
 namespace fs = std::filesystem;
 
@@ -23,6 +33,35 @@ size_t lastSeparator(const std::string& path) {
 
 fs::path pathOf(const std::string& utf8) { return fs::u8path(utf8); }
 
+// The identity of the existing file at `path` (links followed); false
+// where there is none.
+bool identityOf(const std::string& path, uint64_t& device, uint64_t& index) {
+#ifdef _WIN32
+  std::wstring wide;
+  if (!utf8ToWide(path, wide)) return false;
+  // Opened for no access at all: only its information is read, and a
+  // folder opens too.
+  const HANDLE handle = CreateFileW(
+      wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION information {};
+  const bool known = GetFileInformationByHandle(handle, &information) != 0;
+  CloseHandle(handle);
+  if (!known) return false;
+  device = information.dwVolumeSerialNumber;
+  index = (static_cast<uint64_t>(information.nFileIndexHigh) << 32) |
+          information.nFileIndexLow;
+  return true;
+#else
+  struct stat status {};
+  if (stat(path.c_str(), &status) != 0) return false;
+  device = static_cast<uint64_t>(status.st_dev);
+  index = static_cast<uint64_t>(status.st_ino);
+  return true;
+#endif
+}
+
 }  // namespace
 
 std::string fileNamePart(const std::string& path) {
@@ -41,15 +80,63 @@ std::string pathIn(const std::string& folder, const std::string& name) {
   return folder + "/" + name;
 }
 
-bool namesSameFile(const std::string& a, const std::string& b) {
+int compareFileNames(const std::string& a, const std::string& b) {
+#ifdef _WIN32
+  std::wstring first, second;
+  if (utf8ToWide(a, first) && utf8ToWide(b, second)) {
+    const int order = CompareStringOrdinal(
+        first.data(), static_cast<int>(first.size()), second.data(),
+        static_cast<int>(second.size()), TRUE);
+    if (order != 0) return order - CSTR_EQUAL;
+  }
+#endif
+  return a.compare(b);
+}
+
+bool operator<(const FileKey& a, const FileKey& b) {
+  if (a.kind != b.kind) return a.kind < b.kind;
+  if (a.device != b.device) return a.device < b.device;
+  if (a.index != b.index) return a.index < b.index;
+  return compareFileNames(a.name, b.name) < 0;
+}
+
+KeyFolder keyFolderOf(const std::string& folder) {
+  KeyFolder key;
+  key.given = folder;
+  const std::string path = folder.empty() ? "." : folder;
+  if (identityOf(path, key.device, key.index)) {
+    key.exists = true;
+    return key;
+  }
   std::error_code error;
-  const fs::path first = fs::weakly_canonical(fs::absolute(pathOf(a)), error);
-  if (error) return false;
-  const fs::path second = fs::weakly_canonical(fs::absolute(pathOf(b)), error);
-  if (error) return false;
-  if (first == second) return true;
-  // Two names of one existing file (a hard link, a case-blind system).
-  return fs::equivalent(first, second, error) && !error;
+  const fs::path absolute = fs::absolute(pathOf(path), error);
+  if (error) {
+    key.path = path;
+    return key;
+  }
+  const fs::path resolved = fs::weakly_canonical(absolute, error);
+  key.path = (error ? absolute : resolved).u8string();
+  return key;
+}
+
+FileKey fileKeyIn(const KeyFolder& folder, const std::string& name) {
+  FileKey key;
+  if (identityOf(pathIn(folder.given, name), key.device, key.index)) {
+    key.kind = FileKey::Kind::kFile;
+  } else if (folder.exists) {
+    key.kind = FileKey::Kind::kNameInFolder;
+    key.device = folder.device;
+    key.index = folder.index;
+    key.name = name;
+  } else {
+    key.name =
+        (pathOf(folder.path) / pathOf(name)).lexically_normal().u8string();
+  }
+  return key;
+}
+
+FileKey fileKeyOf(const std::string& path) {
+  return fileKeyIn(keyFolderOf(folderPart(path)), fileNamePart(path));
 }
 
 bool makeFolders(const std::string& folder, std::string& reason) {

@@ -727,9 +727,9 @@ TEST(BatchRun, UsageErrors) {
       {{".PAR"}, ".PAR: expected a parameter file NAME.PAR, got no NAME"},
       {{"trials/"}, "trials/: expected a parameter file, got a folder name"},
       {{""}, "'': expected a parameter file name"},
-      {{"SPLD4", "./spld4.PAR", "SPLD4.par"},
-       "SPLD4.PAR and SPLD4.par: two parameter files with the base name "
-       "SPLD4"},
+      {{"SPLD4", "PAINT", "trials/SPLD4.par"},
+       "SPLD4.PAR and trials/SPLD4.par: two parameter files with the base "
+       "name SPLD4"},
       // X1.OUT is the first report file of X.
       {{"X1.OUT", "X"}, "X1.OUT: a parameter file that is one of the files "
                         "the run writes"},
@@ -771,6 +771,134 @@ TEST(BatchRun, UsageErrors) {
     EXPECT_EQ("", outcome.out);
     EXPECT_EQ("l9static: " + std::string(c.message) + "\n", outcome.err);
     EXPECT_EQ(before, entries(folder.path()));
+  }
+}
+
+// Whether the program under test is the Windows one (run by Wine), whose
+// system folds case in file names.
+bool windowsProgram() {
+  const std::string ending = ".exe";
+  return kProgram.size() > ending.size() &&
+         kProgram.compare(kProgram.size() - ending.size(), ending.size(),
+                          ending) == 0;
+}
+
+// Base names that differ only in case are one base name where the system
+// folds case in file names (Windows, letters beyond ASCII too): refused
+// before anything runs, where the second run would overwrite the reports
+// of the first. Elsewhere they are two experiments with reports of their
+// own.
+TEST(BatchRun, BaseNamesDifferingInCase) {
+  const struct {
+    std::string first, second;  // base names; the second in sub/
+  } cases[] = {
+      {"SPLD4", "spld4"},
+      {"PR\xC3\x9C" "F4", "pr\xC3\xBC" "f4"},  // PRÜF4 and prüf4
+  };
+  const std::string example = readFile(examplesFolder() + "/SPLD4.PAR");
+  const std::string data = readFile(examplesFolder() + "/SPLD4.DAT");
+  const std::string otherTitle = "ANOTHER TRIAL";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.second);
+    Folder folder;
+    folder.makeFolder("sub");
+    folder.put(c.first + ".PAR", example);
+    folder.put(c.first + ".DAT", data);
+    folder.put("sub/" + c.second + ".par",
+               otherTitle + example.substr(example.find('\r')));
+    // The data file's name is the base name with ".DAT", which Linux reads
+    // in that case only.
+    folder.put("sub/" + c.second + ".DAT", data);
+    const std::vector<std::string> before = entries(folder.path());
+    const Outcome outcome = folder.run(
+        {"--nominal", "2,2,2,2", c.first, "sub/" + c.second + ".par"});
+    if (windowsProgram()) {
+      EXPECT_EQ(2, outcome.status);
+      EXPECT_EQ("l9static: " + c.first + ".PAR and sub/" + c.second +
+                    ".par: two parameter files with one base name, " +
+                    c.first + " and " + c.second + " differing only in case\n",
+                outcome.err);
+      EXPECT_EQ(before, entries(folder.path()));
+    } else {
+      EXPECT_EQ(0, outcome.status) << outcome.err;
+      EXPECT_EQ(std::string::npos,
+                folder.contents(c.first + "1.OUT").find(otherTitle));
+      EXPECT_NE(std::string::npos,
+                folder.contents(c.second + "1.OUT").find(otherTitle));
+    }
+  }
+}
+
+// --data naming one of the run's files in another case: on Windows that
+// file, refused before anything runs, whether it exists already or not;
+// elsewhere another name, which does not open.
+TEST(BatchRun, DataFileNamingAnOutputInAnotherCase) {
+  for (const bool earlierRun : {false, true}) {
+    SCOPED_TRACE(earlierRun ? "after an earlier run" : "in a fresh folder");
+    Folder folder;
+    if (earlierRun) {
+      ASSERT_EQ(0, folder.run({"SPLD4"}).status);
+    }
+    const std::vector<std::string> before = entries(folder.path());
+    const Outcome outcome = folder.run({"--data", "spld41.out", "SPLD4"});
+    EXPECT_EQ(2, outcome.status);
+    if (windowsProgram()) {
+      EXPECT_EQ("l9static: --data: spld41.out is one of the files the run "
+                "writes\n",
+                outcome.err);
+      EXPECT_EQ(before, entries(folder.path()));
+    } else {
+      EXPECT_NE(std::string::npos,
+                outcome.err.find("l9static: cannot open spld41.out: "))
+          << outcome.err;
+    }
+  }
+}
+
+// Existing files are known by their identity, whatever name reaches them:
+// a hard link, a symbolic link, a linked folder.
+TEST(BatchRun, InputsWrittenKnownByTheirIdentity) {
+  const struct {
+    const char* what;
+    std::vector<std::string> links;  // target, link, symbolic or hard
+    std::vector<std::string> arguments;
+    const char* message;
+  } cases[] = {
+      {"a symbolic link to a report",
+       {"SPLD41.OUT", "OLD.DAT", "symbolic"},
+       {"--data", "OLD.DAT", "SPLD4"},
+       "--data: OLD.DAT is one of the files the run writes"},
+      {"a parameter file hard-linked to another experiment's page",
+       {"SPLD4.HTML", "HARD.PAR", "hard"},
+       {"SPLD4", "HARD"},
+       "HARD.PAR: a parameter file that is one of the files the run writes"},
+      {"the reports of two experiments hard-linked",
+       {"SPLD41.OUT", "PAINT1.OUT", "hard"},
+       {"SPLD4", "PAINT"},
+       "SPLD4.PAR and PAINT.PAR: two parameter files whose runs write one "
+       "file, PAINT1.OUT"},
+      {"--out through a linked folder, the report not written yet",
+       {"reports", "linked", "symbolic"},
+       {"--out", "linked", "--data", "reports/SPLD42.OUT", "SPLD4"},
+       "--data: reports/SPLD42.OUT is one of the files the run writes"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Folder folder;
+    ASSERT_EQ(0, folder.run({"SPLD4"}).status);
+    folder.makeFolder("reports");
+    const std::string target = folder.at(c.links[0]),
+                      link = folder.at(c.links[1]);
+    if (c.links[1] == "PAINT1.OUT" || c.links[1] == "HARD.PAR")
+      unlink(link.c_str());
+    ASSERT_EQ(0, c.links[2] == "hard" ? ::link(target.c_str(), link.c_str())
+                                      : symlink(target.c_str(), link.c_str()));
+    const std::vector<std::string> before = entries(folder.path());
+    const Outcome outcome = folder.run(c.arguments);
+    EXPECT_EQ(2, outcome.status);
+    EXPECT_EQ("l9static: " + std::string(c.message) + "\n", outcome.err);
+    EXPECT_EQ(before, entries(folder.path()));
+    EXPECT_EQ(std::vector<std::string>{}, entries(folder.at("reports")));
   }
 }
 

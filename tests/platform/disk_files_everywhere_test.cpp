@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/disk_file_system.h"
+#include "platform/paths.h"
 
 namespace {
 
@@ -171,6 +172,54 @@ TEST_F(DiskFiles, ALockFileIsARegularFile) {
   EXPECT_TRUE(left.lock) << left.reason;
   EXPECT_FALSE(left.notAFile);
   EXPECT_EQ((std::vector<std::string>{".E.lock", ".F.lock"}), names());
+}
+
+// Names as the system tells files apart: Windows folds case, letters beyond
+// ASCII too, one letter for one; elsewhere bytes count. An existing file
+// is itself under every name that reaches it.
+TEST_F(DiskFiles, FileKeysTellFilesApartAsTheSystemDoes) {
+#ifdef _WIN32
+  const bool foldsCase = true;
+#else
+  const bool foldsCase = false;
+#endif
+  const struct {
+    const char* a;
+    const char* b;
+    bool sameWhereCaseFolds;
+  } names[] = {
+      {"SPLD4", "spld4", true},
+      {"PR\xC3\x9C" "F4", "pr\xC3\xBC" "f4", true},  // PRÜF4, prüf4
+      {"\xC3\x9F", "SS", false},                      // ß is no SS
+      {"SPLD4", "SPLD5", false},
+  };
+  for (const auto& c : names) {
+    SCOPED_TRACE(c.a);
+    EXPECT_EQ(foldsCase && c.sameWhereCaseFolds,
+              compareFileNames(c.a, c.b) == 0);
+    EXPECT_EQ(0, compareFileNames(c.a, c.a));
+    // An order: the two directions agree.
+    EXPECT_EQ(compareFileNames(c.a, c.b) < 0, compareFileNames(c.b, c.a) > 0);
+  }
+
+  std::ofstream(path("A.DAT")) << "x";
+  fs::create_directory(path("sub"));
+  const auto same = [](const FileKey& a, const FileKey& b) {
+    return !(a < b) && !(b < a);
+  };
+  const std::string in = directory + "/";
+  EXPECT_TRUE(same(fileKeyOf(in + "A.DAT"), fileKeyOf(in + "sub/../A.DAT")));
+  EXPECT_EQ(foldsCase, same(fileKeyOf(in + "A.DAT"), fileKeyOf(in + "a.dat")));
+  EXPECT_FALSE(same(fileKeyOf(in + "A.DAT"), fileKeyOf(in + "B.DAT")));
+  // Names that do not exist yet, in a folder that does and one that does
+  // not.
+  EXPECT_TRUE(same(fileKeyIn(keyFolderOf(in + "sub"), "X1.OUT"),
+                   fileKeyOf(in + "./sub/X1.OUT")));
+  EXPECT_EQ(foldsCase, same(fileKeyOf(in + "sub/X1.OUT"),
+                            fileKeyOf(in + "sub/x1.out")));
+  EXPECT_TRUE(same(fileKeyIn(keyFolderOf(in + "new"), "X1.OUT"),
+                   fileKeyOf(in + "new/../new/X1.OUT")));
+  EXPECT_FALSE(same(fileKeyOf(in + "new/X1.OUT"), fileKeyOf(in + "X1.OUT")));
 }
 
 }  // namespace
