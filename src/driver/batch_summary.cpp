@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "analysis/textbook_anova.h"
 #include "analysis/variance.h"
 #include "driver/command_line.h"
 #include "report/number_forms.h"
@@ -128,15 +129,26 @@ std::string experimentSummary(const Experiment& experiment,
       verdict = "failure";
       break;
   }
-  line(label("Additivity") + verdict + ": the error is " +
-       trimmed(maskForm("######.#", verdictPercent(anova.ERRRATIO))) +
-       " % of the sum of squares");
+  // Without error degrees of freedom the error is the rounding residue of
+  // the level averages: neither the verdict nor the band says anything.
+  if (additivityEstimable(anova))
+    line(label("Additivity") + verdict + ": the error mean square is " +
+         trimmed(maskForm("######.#", verdictPercent(anova.ERRRATIO))) +
+         " % of the factors' sum of squares");
+  else
+    line(label("Additivity") +
+         "not estimable: the error has no degrees of freedom");
 
-  line(label("Optimum") + trimmed(anova.OPTLEVELTEXT) + ", predicted S/N " +
-       shortDecibels(anova.OPTSN) + " dB, band " +
-       shortDecibels(anova.OPTSN - anova.PREDERR) + " to " +
-       shortDecibels(anova.OPTSN + anova.PREDERR) + " dB" +
-       (loss ? lossText(loss->optimum, loss->hasNominal) : ""));
+  std::string optimum = label("Optimum") + trimmed(anova.OPTLEVELTEXT) +
+                        ", predicted S/N " + shortDecibels(anova.OPTSN) +
+                        " dB, ";
+  if (anova.DOFERR > 0)
+    optimum += "band " + shortDecibels(anova.OPTSN - anova.PREDERR) + " to " +
+               shortDecibels(anova.OPTSN + anova.PREDERR) + " dB";
+  else
+    optimum += "no band: the error has no degrees of freedom";
+  if (loss) optimum += lossText(loss->optimum, loss->hasNominal);
+  line(optimum);
 
   for (size_t p = 0; p < passes.size(); ++p) {
     const float sn = passes[p].snRatio;

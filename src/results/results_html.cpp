@@ -1,10 +1,12 @@
 #include "results/results_html.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "analysis/textbook_anova.h"
 #include "analysis/variance.h"
 #include "analysis/variation.h"
 #include "plan/orthogonal_arrays.h"
@@ -47,6 +49,7 @@ td.pooled, th.pooled { color: #6a6a6a; font-style: italic; }
 .verdict.poor { border-color: #b8860b; background: #fbf5e4; }
 .verdict.failure { border-color: #b00020; background: #fde8eb;
   font-weight: bold; }
+.verdict.not-estimable { border-color: #6a6a6a; background: #f1f1f1; }
 .stop { border: 0.7mm solid #b00020; background: #fde8eb; padding: 2mm 4mm;
   margin: 4mm 0; }
 .stop pre, pre.lines { white-space: pre-wrap; margin: 1mm 0;
@@ -566,6 +569,23 @@ void responseSections(const RunResults& r, int decimals, std::string& out) {
   out += "</section>\n";
 }
 
+// A value of the textbook columns, or "-" where it is not defined.
+void optionalNum(std::string& out, const std::optional<float>& x,
+                 int decimals) {
+  if (x)
+    num(out, *x, decimals);
+  else
+    cell(out, "-", "num");
+}
+
+// A p-value with five decimals; below 0.00001 as "< 0.00001".
+void pValueCell(std::string& out, const std::optional<float>& p) {
+  if (p && *p < 0.000005f)
+    cell(out, "&lt; 0.00001", "num");
+  else
+    optionalNum(out, p, 5);
+}
+
 void varianceSection(const RunResults& r, std::string& out) {
   out += "<section id=\"anova\">\n<h2>Analysis of variance</h2>\n";
   if (!reachedStage(r, RunStage::kVariance)) {
@@ -576,9 +596,15 @@ void varianceSection(const RunResults& r, std::string& out) {
   const AnovaResult& a = r.anova;
   const bool effectsDone = reachedStage(r, RunStage::kMainEffects);
   const bool pooledDone = reachedStage(r, RunStage::kPooled);
-  out += "<table>\n<caption>Analysis of variance of the S/N ratios</caption>\n";
+  const TextbookAnova textbook =
+      pooledDone ? textbookAnova(r.plan, r.effects, a) : TextbookAnova{};
+  out += "<table>\n<caption>Analysis of variance of the S/N ratios: as the "
+         "reports give it, and beside it as textbooks print it (F ratio and "
+         "p-value against the pooled error, pure sum of squares S&#8242; and "
+         "percent contribution)</caption>\n";
   colHeads(out, {"Source", "Degrees of freedom", "Sum of squares",
-                 "Mean square", "Main effect %", "F", "Pooled"});
+                 "Mean square", "Main effect %", "F", "Pooled", "F ratio",
+                 "p", "S&#8242;", "Contribution %"});
   out += "<tbody>\n";
   for (int f = 1; f <= r.plan.controlFactorCount; ++f) {
     const bool pooled = effectsDone && a.POOLED[f];
@@ -603,6 +629,11 @@ void varianceSection(const RunResults& r, std::string& out) {
     else
       cell(out, "-", "num");
     cell(out, effectsDone ? (pooled ? "pooled" : "no") : "-");
+    const TextbookRow& row = textbook.factors[f];
+    optionalNum(out, row.F, 4);
+    pValueCell(out, row.pValue);
+    optionalNum(out, row.pureSumOfSquares, 3);
+    optionalNum(out, row.contributionPercent, 2);
     out += "</tr>\n";
   }
   const int errorDof = 9 - a.DOFUSED;
@@ -614,6 +645,7 @@ void varianceSection(const RunResults& r, std::string& out) {
       errorDof > 0 ? errorSquares / static_cast<float>(errorDof) : errorSquares,
       3);
   emptyCells(out, 2, true);
+  emptyCells(out, 4, false);
   out += "</tr>\n";
   if (pooledDone) {
     out += "<tr>";
@@ -622,40 +654,73 @@ void varianceSection(const RunResults& r, std::string& out) {
     num(out, a.POOLERRSQ, 3);
     num(out, a.MEANSQERR, 3);
     emptyCells(out, 2, true);
+    emptyCells(out, 2, false);
+    optionalNum(out, textbook.error.pureSumOfSquares, 3);
+    optionalNum(out, textbook.error.contributionPercent, 2);
     out += "</tr>\n";
   }
   out += "<tr><th scope=\"row\">Total</th>";
   num(out, 8);
   num(out, a.TOTSUMSQ, 3);
   emptyCells(out, 3, true);
+  emptyCells(out, 3, false);
+  cell(out, textbook.estimable ? "100.00" : "", "num");
   out += "</tr>\n</tbody>\n</table>\n";
   out += "<p>Overall average of the S/N ratios (OVMEAN) ";
   out += fixedText(a.OVMEAN, 4);
   out += " dB; sum of squares of the factors (TOTFACTSQ) ";
   out += fixedText(a.TOTFACTSQ, 3);
+  if (pooledDone) {
+    out += "; the F ratios and p-values are taken on ";
+    out += std::to_string(a.DOFERR);
+    out += a.DOFERR == 1 ? " degree" : " degrees";
+    out += " of freedom of the ";
+    out += a.POOLDONE ? "pooled error" : "error";
+    if (!textbook.estimable) out += ", that is on none: they do not exist";
+  }
   out += ".</p>\n";
   const float percent = verdictPercent(a.ERRRATIO);
   if (a.TOTFACTSQ != 0 && std::isfinite(a.TOTSUMSQ) &&
       std::isfinite(a.TOTFACTSQ) && std::isfinite(percent)) {
     const Additivity verdict = additivityOf(a.ERRRATIO);
-    const char* cls = verdict == Additivity::kExcellent ? "excellent"
-                      : verdict == Additivity::kPoor    ? "poor"
-                                                        : "failure";
-    const char* words =
-        verdict == Additivity::kExcellent ? "Additivity is excellent"
-        : verdict == Additivity::kPoor
-            ? "Additivity is poor"
-            : "Additivity FAILED: some factors interact strongly or an "
-              "important factor is missing; the run was ended";
+    const bool estimable = additivityEstimable(a);
+    const char* cls = !estimable                        ? "not-estimable"
+                      : verdict == Additivity::kExcellent ? "excellent"
+                      : verdict == Additivity::kPoor      ? "poor"
+                                                          : "failure";
     out += "<p class=\"verdict ";
     out += cls;
     out += "\" id=\"verdict\">";
-    out += words;
-    out += ": the error is ";
-    out += fixedText(percent, 1);
-    out += " % of the factors' sum of squares (error ratio ";
-    out += fixedText(a.ERRRATIO, 4);
-    out += ").</p>\n";
+    if (!estimable) {
+      out += "Additivity is not estimable: the error has no degrees of "
+             "freedom (the factors take all eight), so its sum of squares, ";
+      out += fixedText(errorSquares, 5);
+      out += ", is only what the two-decimal cut of the level averages "
+             "leaves; the verdict of the reports (";
+      out += verdict == Additivity::kExcellent ? "excellent"
+             : verdict == Additivity::kPoor    ? "poor"
+                                               : "failure";
+      out += ", ";
+      out += fixedText(percent, 1);
+      out += " %) says nothing about it.</p>\n";
+    } else {
+      out += verdict == Additivity::kExcellent ? "Additivity is excellent"
+             : verdict == Additivity::kPoor
+                 ? "Additivity is poor"
+                 : "Additivity FAILED: some factors interact strongly or an "
+                   "important factor is missing; the run was ended";
+      out += ": the error mean square is ";
+      out += fixedText(percent, 1);
+      out += " % of the factors' sum of squares (error ratio ";
+      out += fixedText(a.ERRRATIO, 4);
+      out += ")";
+      if (const std::optional<float> share = errorSharePercent(a)) {
+        out += "; the error's sum of squares is ";
+        out += fixedText(*share, 2);
+        out += " % of the total";
+      }
+      out += ".</p>\n";
+    }
   }
   out += "</section>\n";
 }
@@ -688,15 +753,36 @@ void optimumSection(const RunResults& r, std::string& out) {
   out += "</tbody>\n</table>\n";
   out += "<p>Predicted S/N ratio at the optimum: <strong>";
   out += fixedText(a.OPTSN, 2);
-  out += " dB</strong>, within &#177; ";
-  out += fixedText(a.PREDERR, 2);
-  out += " dB (from ";
-  out += fixedText(a.OPTSN - a.PREDERR, 2);
-  out += " to ";
-  out += fixedText(a.OPTSN + a.PREDERR, 2);
-  out += " dB); effective number of replications ";
+  out += " dB</strong>; effective number of replications ";
   out += fixedText(a.NEFF, 3);
-  out += ".</p>\n</section>\n";
+  out += ".</p>\n<p id=\"interval\">";
+  if (const std::optional<float> half = predictionHalfWidth95(a)) {
+    out += "The average of four confirmation runs falls, with 95 % "
+           "confidence, within &#177; ";
+    out += fixedText(*half, 2);
+    out += " dB of it (from ";
+    out += fixedText(a.OPTSN - *half, 2);
+    out += " to ";
+    out += fixedText(a.OPTSN + *half, 2);
+    out += " dB: Student's t on ";
+    out += std::to_string(a.DOFERR);
+    out += a.DOFERR == 1 ? " degree" : " degrees";
+    out += " of freedom of the error). The reports' &#177; ";
+    out += fixedText(a.PREDERR, 2);
+    out += " dB (from ";
+    out += fixedText(a.OPTSN - a.PREDERR, 2);
+    out += " to ";
+    out += fixedText(a.OPTSN + a.PREDERR, 2);
+    out += " dB), which they call the standard deviation of the prediction "
+           "error, is two standard deviations of the difference between the "
+           "prediction and that average, without a t quantile.";
+  } else {
+    out += "No interval can be given: the error has no degrees of freedom. "
+           "The reports' &#177; ";
+    out += fixedText(a.PREDERR, 2);
+    out += " dB stands on the rounding of the level averages only.";
+  }
+  out += "</p>\n</section>\n";
 }
 
 void levelsCell(const RunResults& r, const SettingLevels& levels,

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/textbook_anova.h"
 #include "analysis/variance.h"
 #include "plan/orthogonal_arrays.h"
 #include "results/results_text.h"
@@ -51,6 +52,14 @@ Json number(float x) {
 
 Json text(const std::string& raw) { return trimmedText(raw); }
 
+Json optionalNumber(const std::optional<float>& x) {
+  return x ? number(*x) : Json(nullptr);
+}
+
+Json optionalPercent(const std::optional<float>& x) {
+  return x ? number(twoDecimalPercent(*x)) : Json(nullptr);
+}
+
 // The writer escapes only the characters below U+0020; DEL and the C1
 // characters U+0080 to U+009F are control characters too (U+009B drives a
 // terminal as CSI does), so they become \u escapes as well. In the written
@@ -81,6 +90,10 @@ std::string withAllControlsEscaped(std::string json) {
   }
   return out;
 }
+
+const char kNoErrorDofReason[] =
+    "the error has no degrees of freedom: the factors take all eight, so "
+    "its sum of squares is only the rounding of the level averages";
 
 const char* additivityName(Additivity verdict) {
   switch (verdict) {
@@ -240,10 +253,14 @@ Json variancePart(const RunResults& r) {
   const AnovaResult& a = r.anova;
   const bool effectsDone = reachedStage(r, RunStage::kMainEffects);
   const bool pooledDone = reachedStage(r, RunStage::kPooled);
+  // The textbook columns exist once the pooled error does.
+  const TextbookAnova textbook =
+      pooledDone ? textbookAnova(r.plan, r.effects, a) : TextbookAnova{};
   Json factors = arrayOf(r.plan.controlFactorCount);
   for (int f = 1; f <= r.plan.controlFactorCount; ++f) {
     Json F = nullptr;
     if (pooledDone && a.DOFERR > 0) F = a.FRATIO[f];
+    const TextbookRow& row = textbook.factors[f];
     factors.push_back(
         object({{"letter", r.plan.factors[f].letter},
                 {"degreesOfFreedom", number(r.effects.DOF[f])},
@@ -252,7 +269,12 @@ Json variancePart(const RunResults& r) {
                 {"mainEffectPercent",
                  effectsDone ? Json(a.PCTEFFECT[f]) : Json(nullptr)},
                 {"F", std::move(F)},
-                {"pooled", effectsDone ? Json(a.POOLED[f]) : Json(nullptr)}}));
+                {"pooled", effectsDone ? Json(a.POOLED[f]) : Json(nullptr)},
+                {"FRatio", optionalNumber(row.F)},
+                {"pValue", optionalNumber(row.pValue)},
+                {"pureSumOfSquares", optionalNumber(row.pureSumOfSquares)},
+                {"contributionPercent",
+                 optionalPercent(row.contributionPercent)}}));
   }
   // The error before pooling, as the verdict judged it.
   const int16_t errorDof = static_cast<int16_t>(9 - a.DOFUSED);
@@ -261,23 +283,34 @@ Json variancePart(const RunResults& r) {
       errorDof > 0 ? errorSquares / static_cast<float>(errorDof) : errorSquares;
   Json pooledError = nullptr;
   if (pooledDone)
-    pooledError = object({{"degreesOfFreedom", a.DOFERR},
-                          {"sumOfSquares", number(a.POOLERRSQ)},
-                          {"meanSquare", number(a.MEANSQERR)},
-                          {"poolingDone", a.POOLDONE}});
+    pooledError = object(
+        {{"degreesOfFreedom", a.DOFERR},
+         {"sumOfSquares", number(a.POOLERRSQ)},
+         {"meanSquare", number(a.MEANSQERR)},
+         {"poolingDone", a.POOLDONE},
+         {"pureSumOfSquares", optionalNumber(textbook.error.pureSumOfSquares)},
+         {"contributionPercent",
+          optionalPercent(textbook.error.contributionPercent)}});
   // The verdict stands once the error ratio has been formed.
   Json verdict = nullptr;
   const float percent = verdictPercent(a.ERRRATIO);
   if (a.TOTFACTSQ != 0 && std::isfinite(a.TOTSUMSQ) &&
-      std::isfinite(a.TOTFACTSQ) && std::isfinite(percent))
-    verdict = object({{"additivity", additivityName(additivityOf(a.ERRRATIO))},
-                      {"percent", number(percent)}});
+      std::isfinite(a.TOTFACTSQ) && std::isfinite(percent)) {
+    const bool estimable = additivityEstimable(a);
+    verdict = object(
+        {{"additivity", estimable ? additivityName(additivityOf(a.ERRRATIO))
+                                  : "not estimable"},
+         {"percent", number(percent)},
+         {"reason", estimable ? Json(nullptr) : Json(kNoErrorDofReason)}});
+  }
   return object(
       {{"overallMean", number(a.OVMEAN)},
        {"factors", std::move(factors)},
        {"error", object({{"degreesOfFreedom", errorDof},
                          {"sumOfSquares", number(errorSquares)},
-                         {"meanSquare", number(errorMean)}})},
+                         {"meanSquare", number(errorMean)},
+                         {"percentOfTotal",
+                          optionalPercent(errorSharePercent(a))}})},
        {"pooledError", std::move(pooledError)},
        {"TOTSUMSQ", number(a.TOTSUMSQ)},
        {"TOTFACTSQ", number(a.TOTFACTSQ)},
@@ -291,14 +324,25 @@ Json optimumPart(const RunResults& r) {
   Json levels = arrayOf(r.plan.controlFactorCount);
   for (int f = 1; f <= r.plan.controlFactorCount; ++f)
     levels.push_back(a.OPTLEVEL[f]);
+  // Without error degrees of freedom PREDERR stands on rounding residue.
+  Json band = nullptr;
+  if (a.DOFERR > 0)
+    band = Json::array(
+        {number(a.OPTSN - a.PREDERR), number(a.OPTSN + a.PREDERR)});
+  Json interval = nullptr;
+  if (const std::optional<float> half = predictionHalfWidth95(a))
+    interval = object({{"halfWidth", number(*half)},
+                       {"degreesOfFreedom", a.DOFERR},
+                       {"range", Json::array({number(a.OPTSN - *half),
+                                              number(a.OPTSN + *half)})}});
   return object({{"levels", std::move(levels)},
                  {"text", a.OPTLEVELTEXT},
                  {"snRatio", number(a.OPTSN)},
                  {"effectiveReplications", number(a.NEFF)},
                  {"predictionError", number(a.PREDERR)},
                  {"predictionErrorRatio", number(a.PREDERRRATIO)},
-                 {"band", Json::array({number(a.OPTSN - a.PREDERR),
-                                       number(a.OPTSN + a.PREDERR)})}});
+                 {"band", std::move(band)},
+                 {"interval95", std::move(interval)}});
 }
 
 // The run mean the additive model of the means predicts for the levels;
@@ -448,7 +492,7 @@ std::string resultsJsonText(const RunResults& r, int indent) {
   }
   Json document = object({
       {"format", "l9static-results"},
-      {"version", 1},
+      {"version", 2},
       {"program",
        object({{"name", "l9static"}, {"version", r.programVersion}})},
       {"run", object({{"date", r.dateText},

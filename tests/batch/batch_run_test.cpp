@@ -387,7 +387,8 @@ TEST(BatchRun, SummaryOfTheExample) {
       "    C DIE TEMPER      -7.10    -3.88    -5.07     3.22     2",
       // The alloy's third level is its first again (a dummy level).
       "    D ALLOY           -5.81    -4.42    -5.81     1.39     4  pooled",
-      "  Additivity  excellent: the error is 0.2 % of the sum of squares",
+      "  Additivity  excellent: the error mean square is 0.2 % of the "
+      "factors' sum of squares",
       // -.4316673 plus and minus 2.883.
       "  Optimum     A2 B1 C2 D0, predicted S/N -0.43 dB, band -3.32 to 2.45"
       " dB",
@@ -652,6 +653,37 @@ TEST(BatchRun, LargerTheBetterLossAgreesWithR) {
                 1e-4 * nominal) << "pass " << p;
   }
   EXPECT_FLOAT_EQ(144, json["loss"]["k"].get<float>());
+}
+
+// Four three-level factors, none weak enough to pool: the error has no
+// degrees of freedom, so the summary gives neither a verdict nor a band.
+TEST(BatchRun, SummaryWithoutErrorDegreesOfFreedom) {
+  Folder folder;
+  folder.put("SAT.PAR",
+             "SATURATED\r\n4\r\nA, MELT, 3, 1, 2, 3\r\n"
+             "B, SPEED, 3, 1, 2, 3\r\nC, DIE, 3, 1, 2, 3\r\n"
+             "D, ALLOY, 3, 1, 2, 3\r\n0\r\n");
+  folder.put("SAT.DAT",
+             "GAP\r\nMM\r\n2, 0\r\n2.5119, 2.5621\r\n3.1623, 3.2255\r\n"
+             "3.1623, 3.2255\r\n3.5481, 3.6191\r\n3.9811, 4.0607\r\n"
+             "3.5481, 3.6191\r\n3.9811, 4.0607\r\n7.9433, 8.1021\r\n"
+             "3.1623, 3.2255\r\n");
+  const Outcome outcome = folder.run({"SAT"});
+  ASSERT_EQ(0, outcome.status) << outcome.err;
+  const std::vector<std::string> lines = linesOf(outcome.out);
+  EXPECT_NE(lines.end(),
+            std::find(lines.begin(), lines.end(),
+                      "  Additivity  not estimable: the error has no degrees "
+                      "of freedom"));
+  // The best level of each factor; B1 and B3 are equal, and B1 wins.
+  EXPECT_NE(std::string::npos,
+            outcome.out.find("  Optimum     A1 B1 C2 D1, predicted S/N "));
+  EXPECT_NE(std::string::npos,
+            outcome.out.find(" dB, no band: the error has no degrees of "
+                             "freedom\n"));
+  // The reports judge it as before.
+  EXPECT_NE(std::string::npos,
+            folder.contents("SAT8.OUT").find("DEG-FREE FOR ERR = 0"));
 }
 
 // Usage errors are found before anything runs: one line naming the option

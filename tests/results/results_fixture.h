@@ -38,6 +38,19 @@ inline std::string exampleFile(const std::string& name) {
   return text.str();
 }
 
+// Four three-level factors whose effects are all too large to be pooled:
+// the error keeps no degrees of freedom. S/N ratios of about -6 dB plus
+// A 0, -2, -4; B 0, -3, 0; C -2, 0, -1; D 0, -1, -3 (smaller-the-better).
+inline const char kSaturatedPlan[] =
+    "SATURATED\r\n4\r\n"
+    "A, MELT, 3, 1, 2, 3\r\nB, SPEED, 3, 1, 2, 3\r\n"
+    "C, DIE, 3, 1, 2, 3\r\nD, ALLOY, 3, 1, 2, 3\r\n0\r\n";
+inline const char kSaturatedData[] =
+    "GAP\r\nMM\r\n2, 0\r\n2.5119, 2.5621\r\n3.1623, 3.2255\r\n"
+    "3.1623, 3.2255\r\n3.5481, 3.6191\r\n3.9811, 4.0607\r\n"
+    "3.5481, 3.6191\r\n3.9811, 4.0607\r\n7.9433, 8.1021\r\n"
+    "3.1623, 3.2255\r\n";
+
 // The run's later choices, fixed: the noise plan, and no settings passes.
 class FixedAnswers : public RunAnswers {
  public:

@@ -135,6 +135,45 @@ TEST_F(ResultsHtmlTest, VariationWhereThereIsNone) {
   EXPECT_EQ(0u, count(page, "<th scope=\"col\">ln s</th>"));
 }
 
+// The textbook columns beside the reports' (F ratio, p, S', contribution),
+// the verdict sentence naming what it measures with the error's share of
+// the total, and the t-based interval beside the reports' band. The values
+// are R's for the example (fe = 2, Ve = 2.0229537).
+TEST_F(ResultsHtmlTest, TextbookAnalysisOfTheExample) {
+  ASSERT_TRUE(analyse("SPLD4", 1));
+  const std::string page = resultsHtmlText(results);
+  for (const char* cells :
+       {"<td class=\"num\">2.4293</td><td class=\"num\">0.29161</td>"
+        "<td class=\"num\">5.783</td><td class=\"num\">9.10</td>",
+        "<td class=\"num\">8.3529</td><td class=\"num\">0.10692</td>",
+        "<td class=\"num\">3.9312</td><td class=\"num\">0.20279</td>",
+        "<td class=\"num\">16.184</td><td class=\"num\">25.46</td>"})
+    EXPECT_EQ(1u, count(page, cells)) << cells;
+  EXPECT_NE(std::string::npos,
+            page.find("Additivity is excellent: the error mean square is 0.2 "
+                      "% of the factors' sum of squares (error ratio 0.0029); "
+                      "the error's sum of squares is 0.29 % of the total."));
+  EXPECT_NE(std::string::npos,
+            page.find("within &#177; 6.20 dB of it (from -6.64 to 5.77 dB"));
+  EXPECT_NE(std::string::npos,
+            page.find("The reports' &#177; 2.88 dB (from -3.32 to 2.45 dB)"));
+}
+
+// No error degrees of freedom: the page says why there is no verdict and
+// no interval.
+TEST_F(ResultsHtmlTest, NoErrorDegreesOfFreedom) {
+  ASSERT_TRUE(analyse("SAT", 1, false, kSaturatedPlan, kSaturatedData));
+  const std::string page = resultsHtmlText(results);
+  EXPECT_EQ(1u, count(page, "class=\"verdict not-estimable\""));
+  EXPECT_NE(std::string::npos,
+            page.find("Additivity is not estimable: the error has no degrees "
+                      "of freedom"));
+  EXPECT_NE(std::string::npos,
+            page.find("No interval can be given: the error has no degrees of "
+                      "freedom."));
+  EXPECT_EQ(0u, count(page, "within &#177;"));
+}
+
 TEST_F(ResultsHtmlTest, AStoppedRunSaysWhy) {
   ASSERT_TRUE(analyse("SPLD4", 1));
   results.status = RunStatus::kStopped;

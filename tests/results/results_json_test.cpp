@@ -189,7 +189,7 @@ TEST_F(ResultsJsonTest, TheRunAndItsExperiment) {
   ASSERT_TRUE(analyse("SPLD4", 1));
   const Json doc = parsed(results);
   EXPECT_EQ("l9static-results", doc["format"]);
-  EXPECT_EQ(1, doc["version"]);
+  EXPECT_EQ(2, doc["version"]);
   EXPECT_EQ("9.8.7", doc["program"]["version"]);
   EXPECT_EQ("06-15-1997", doc["run"]["date"]);
   EXPECT_EQ("14:05:30", doc["run"]["time"]);
@@ -268,6 +268,30 @@ TEST_F(ResultsJsonTest, StoppedByTheAdditivityCheck) {
   EXPECT_EQ(nullptr, doc["optimum"]);
   EXPECT_EQ(nullptr, doc["experiment"]["factors"][0]["pooled"]);
   EXPECT_FALSE(doc["responseTables"].is_null());
+}
+
+// Four three-level factors, all strong enough to stay unpooled: the error
+// has no degrees of freedom, so the verdict is not estimable, and neither F
+// nor the band nor the interval exists.
+TEST_F(ResultsJsonTest, NoErrorDegreesOfFreedomIsNotEstimable) {
+  ASSERT_TRUE(analyse("SAT", 1, false, kSaturatedPlan, kSaturatedData));
+  ASSERT_EQ(0, results.anova.DOFERR);
+  ASSERT_FALSE(results.anova.POOLDONE);
+  const Json doc = parsed(results);
+  const Json& anova = doc["analysisOfVariance"];
+  EXPECT_EQ("not estimable", anova["verdict"]["additivity"]);
+  EXPECT_TRUE(anova["verdict"]["reason"].is_string());
+  EXPECT_EQ(0, anova["error"]["degreesOfFreedom"]);
+  for (int f = 0; f < 4; ++f) {
+    const Json& row = anova["factors"][f];
+    EXPECT_EQ(false, row["pooled"]) << f;
+    for (const char* key :
+         {"F", "FRatio", "pValue", "pureSumOfSquares", "contributionPercent"})
+      EXPECT_EQ(nullptr, row[key]) << f << " " << key;
+  }
+  EXPECT_EQ(nullptr, anova["pooledError"]["contributionPercent"]);
+  EXPECT_EQ(nullptr, doc["optimum"]["band"]);
+  EXPECT_EQ(nullptr, doc["optimum"]["interval95"]);
 }
 
 // The stages a run did not reach are null; the ratios formed before an
