@@ -80,7 +80,7 @@ svg.effects-plot .pooled path.error-bar { stroke: #9a9a9a; }
 .pair { display: grid; grid-template-columns: repeat(auto-fit,
   minmax(80mm, 1fr)); gap: 0 5mm; align-items: start; }
 .side { display: flex; flex-wrap: wrap; gap: 0 6mm; align-items: flex-start; }
-.side > section { width: min-content; }
+.side > section { flex: 1 1 auto; }
 #factors td, #layout td, #settings td:nth-child(2) { white-space: nowrap; }
 svg.effects-plot .pooled .panel-title { fill: #6a6a6a; font-style: italic; }
 footer { margin-top: 8mm; border-top: 1px solid #888; padding-top: 2mm;
@@ -93,6 +93,7 @@ footer { margin-top: 8mm; border-top: 1px solid #888; padding-top: 2mm;
   table { font-size: 8pt; margin: 1mm 0 2mm; }
   th, td { padding: 0.4mm 1.4mm; }
   .pair { break-inside: avoid; }
+  .side > section { flex: 0 1 auto; width: min-content; }
   h2 + p { break-after: avoid; }
   figure { margin: 1mm 0 2mm; }
   svg.effects-plot { width: 80%; }
