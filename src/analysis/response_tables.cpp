@@ -1,6 +1,9 @@
 #include "analysis/response_tables.h"
 
+#include <string>
+
 #include "analysis/level_averages.h"
+#include "report/number_forms.h"
 
 LevelAverages runMeanLevelAverages(const ExperimentPlan& plan,
                                    const RunMeans& EXPTMEAN) {
@@ -24,7 +27,8 @@ LevelAverages runMeanLevelAverages(const ExperimentPlan& plan,
 }
 
 ResponseTable rankedResponses(const ExperimentPlan& plan,
-                              const LevelAverages& averages) {
+                              const LevelAverages& averages,
+                              int rankDecimals) {
   ResponseTable table;
   const int n = plan.controlFactorCount;
   for (int f = 1; f <= n; ++f) {
@@ -46,11 +50,19 @@ ResponseTable rankedResponses(const ExperimentPlan& plan,
     }
   }
   if (count > 0) table.overall = sum / count;
-  // Rank = 1 + the number of factors with a strictly larger DELTA.
+  // Rank = 1 + the number of factors with a strictly larger DELTA, as
+  // shown: 1.5999999 and 1.6 are both 1.60 and share a rank.
+  std::array<double, 5> ranked{};
+  for (int f = 1; f <= n; ++f) {
+    ranked[f] = table.DELTA[f];
+    const std::string shown =
+        rankDecimals >= 0 ? fixedForm(table.DELTA[f], rankDecimals) : "";
+    if (!shown.empty()) ranked[f] = std::stod(shown);
+  }
   for (int f = 1; f <= n; ++f) {
     int16_t rank = 1;
     for (int g = 1; g <= n; ++g)
-      if (table.DELTA[g] > table.DELTA[f]) ++rank;
+      if (ranked[g] > ranked[f]) ++rank;
     table.RANK[f] = rank;
   }
   return table;

@@ -161,7 +161,7 @@ void analyseData(ConsoleChannel& screen, const RunOptions& options,
   records.SNTCVALUE = records.summaries.SNTCVALUE;
   computeLevelAverages(records.SNTCVALUE, effects);
   mergeDummyLevels(plan, effects, screen, reports);
-  records.snResponses = rankedResponses(plan, effects.MEANFACT);
+  records.snResponses = rankedResponses(plan, effects.MEANFACT, kSnRatioDecimals);
   records.meanResponses = rankedResponses(
       plan, runMeanLevelAverages(plan, records.summaries.EXPTMEAN));
   records.reached = RunStage::kVariance;

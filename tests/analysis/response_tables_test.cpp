@@ -47,6 +47,19 @@ TEST(ResponseTables, DeltaAndRank) {
   }
 }
 
+// Ranked as shown: Deltas of 1.5999999 and 1.6 both show as 1.60 and
+// share rank 1 at two decimals; as they are, float noise tells them apart.
+// 1.594 and 1.596 show as 1.59 and 1.60 and stay apart.
+TEST(ResponseTables, EqualAtTheShownDecimalsShareTheRank) {
+  const LevelAverages averages = averagesOf(
+      {{0, 1.5999999f, 0}, {-1.6f, 0, 0}, {0, 0, 1.594f}, {1.596f, 0, 0}});
+  const ResponseTable shown =
+      rankedResponses(fourFactorPlan(), averages, kSnRatioDecimals);
+  EXPECT_EQ((std::array<int16_t, 5>{0, 1, 1, 4, 1}), shown.RANK);
+  const ResponseTable exact = rankedResponses(fourFactorPlan(), averages);
+  EXPECT_EQ((std::array<int16_t, 5>{0, 2, 1, 4, 3}), exact.RANK);
+}
+
 // A two-level first factor has no third level: whatever stands in its slot
 // counts neither for Delta nor for the overall average; a three-factor plan
 // ranks three factors and leaves slot 4 empty.

@@ -118,7 +118,7 @@ class ResultsTest : public ::testing::Test {
       effects = startingEffects();
       computeLevelAverages(results.summaries.SNTCVALUE, effects);
       mergeDummyLevels(plan, effects, screen, reports);
-      results.snResponses = rankedResponses(plan, effects.MEANFACT);
+      results.snResponses = rankedResponses(plan, effects.MEANFACT, kSnRatioDecimals);
       results.meanResponses = rankedResponses(
           plan, runMeanLevelAverages(plan, results.summaries.EXPTMEAN));
       results.variation = analyseVariation(plan, results.data);
