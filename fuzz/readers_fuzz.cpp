@@ -216,8 +216,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         MeasuredData measured;
         readDataHeader(reader, measured);
         writeLayoutHeaders(plan, measured, tables, reports);
-        readMeasurements(reader, options, plan, tables, measured, screen,
-                         reports);
+        DataWarningsRead warnings;
+        try {
+          readMeasurements(reader, options, plan, tables, measured, screen,
+                           reports, warnings);
+        } catch (const RunStopped&) {
+          // A stop after the last value (the consistency check) leaves the
+          // warnings of the whole file.
+          if (warnings.list.empty()) throw;
+        }
+        // A batch run finds them on a reading of its own, before the
+        // reports are opened: the same warnings.
+        BytesFile again(data + 2, size - 2, choice >> 4);
+        ItemReader scan(again);
+        const std::vector<DataWarning> found =
+            scanDataWarnings(scan, options.datFileName);
+        bool same = found.size() == warnings.list.size();
+        for (size_t k = 0; same && k < found.size(); ++k)
+          same = found[k].kind == warnings.list[k].kind &&
+                 found[k].line == warnings.list[k].line &&
+                 found[k].item == warnings.list[k].item &&
+                 found[k].text == warnings.list[k].text;
+        if (!same) __builtin_trap();
+        dataWarningConsoleLines(found);
         break;
       }
     }

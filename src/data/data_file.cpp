@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "data/data_warnings.h"
 #include "run/run_stopped.h"
 #include "plan/item_source.h"
 #include "platform/clock.h"
@@ -31,11 +32,25 @@ std::string firstNonEmptyText(ItemSource& reader) {
   return text;
 }
 
+// Comment lines and empty lines before the count read as 0 and are passed
+// over; the ideal value right after it may well be 0.
+ItemSource::NumberItem readCountItem(ItemSource& reader) {
+  ItemSource::NumberItem count;
+  do {
+    count = reader.readNumberItem();
+  } while (count.value == 0);
+  return count;
+}
+
+bool isObservationCount(float count) {
+  return count >= 1 && count <= kMaxObservations && count == std::floor(count);
+}
+
 // The values are read for j = 1 to NOBS and the averages divide by NOBS,
 // so a count that is not whole, or that the table of values cannot hold,
 // is refused before any value is read.
 int16_t checkedObservationCount(float count) {
-  if (count >= 1 && count <= kMaxObservations && count == std::floor(count))
+  if (isObservationCount(count))
     return static_cast<int16_t>(count);
   // A count beyond single precision has no number text to show.
   const std::string first =
@@ -60,13 +75,13 @@ int clockSeconds(const Clock& clock) {
   return seconds;
 }
 
-// Counts the items that are not empty, up to the end of the file; a file of
-// a few gigabytes holds more of them than an int counts.
-long long countItemsLeft(ItemSource& reader) {
-  long long count = 0;
-  while (!reader.atEnd())
-    if (!reader.readText().empty()) ++count;
-  return count;
+// The items that are not empty, up to the end of the file; a file of a few
+// gigabytes holds more of them than an int counts.
+void recordItemsLeft(ItemSource& reader, DataWarningRecorder& recorder) {
+  while (!reader.atEnd()) {
+    const std::string text = reader.readText();
+    if (!text.empty()) recorder.unused(text, reader.lineNumber());
+  }
 }
 
 void writeMaxMinLine(ReportChannel& out, const MeasuredData& data) {
@@ -95,10 +110,13 @@ void echoHeader(const MeasuredData& data, ConsoleChannel& screen) {
 
 // The values of experiment i: read, checked, echoed, kept and stored.
 void readExperiment(ItemSource& reader, bool seeMode, int i, MeasuredData& data,
-                    ConsoleChannel& screen, ReportChannel& worksheet) {
+                    ConsoleChannel& screen, ReportChannel& worksheet,
+                    DataWarningRecorder& recorder) {
   const int16_t expt = static_cast<int16_t>(i);
   for (int j = 1; j <= data.NOBS; ++j) {
-    const float y = reader.readNumber();
+    const ItemSource::NumberItem item = reader.readNumberItem();
+    recorder.value(item, true);
+    const float y = item.value;
     const float stored = std::fabs(data.YIDEAL - y);
     // An infinity would run through every later table; the deviation from
     // a huge ideal value can overflow even when the value itself fits.
@@ -163,22 +181,47 @@ double timeSeed(const Clock& clock) {
   return static_cast<double>(again * again * sign);
 }
 
+std::vector<DataWarning> scanDataWarnings(ItemSource& reader,
+                                          const std::string& fileName) {
+  DataWarningRecorder recorder(fileName);
+  try {
+    MeasuredData header;
+    readDataHeader(reader, header);
+    const ItemSource::NumberItem count = readCountItem(reader);
+    if (!isObservationCount(count.value)) return {};
+    recorder.count(count);
+    const ItemSource::NumberItem ideal = reader.readNumberItem();
+    if (!std::isfinite(ideal.value)) return {};
+    recorder.value(ideal, false);
+    const int observations = static_cast<int>(count.value);
+    for (int k = 0; k < 9 * observations; ++k) {
+      const ItemSource::NumberItem item = reader.readNumberItem();
+      // The reading stops there; its own message says why.
+      if (!std::isfinite(item.value)) return {};
+      recorder.value(item, true);
+    }
+    recordItemsLeft(reader, recorder);
+    return recorder.finish(observations);
+  } catch (const RunStopped&) {
+    return {};
+  }
+}
+
 void readMeasurements(ItemSource& reader, const RunOptions& options,
                       const ExperimentPlan& plan, const LayoutTables& tables,
                       MeasuredData& data, ConsoleChannel& screen,
-                      ReportFiles& reports) {
+                      ReportFiles& reports, DataWarningsRead& warnings) {
   const bool seeMode = options.seeMode;
   ReportChannel& worksheet = reports.file(7);
   if (seeMode) echoHeader(data, screen);
 
-  // Comment lines and empty lines before the count read as 0 and are
-  // passed over; the ideal value right after it may well be 0.
-  float count = 0;
-  do {
-    count = reader.readNumber();
-  } while (count == 0);
-  data.NOBS = checkedObservationCount(count);
-  data.YIDEALFILE = reader.readNumber();
+  DataWarningRecorder recorder(options.datFileName);
+  const ItemSource::NumberItem count = readCountItem(reader);
+  data.NOBS = checkedObservationCount(count.value);
+  recorder.count(count);
+  const ItemSource::NumberItem ideal = reader.readNumberItem();
+  recorder.value(ideal, false);
+  data.YIDEALFILE = ideal.value;
   if (!std::isfinite(data.YIDEALFILE))
     stopRun({"  IDEAL VALUE IS TOO LARGE FOR THIS PROGRAM", kCorrectDataFile});
 
@@ -211,18 +254,22 @@ void readMeasurements(ItemSource& reader, const RunOptions& options,
     }
     writeTable42Row(tables, i, reports);
     writeTable43Rows(plan, tables, i, reports);
-    readExperiment(reader, seeMode, i, data, screen, worksheet);
+    readExperiment(reader, seeMode, i, data, screen, worksheet, recorder);
     worksheet.writeLine(" ");
     writeTable44Row(data, i, reports);
   }
 
   // A decimal comma, for one, splits every reading in two and leaves half
-  // of them here; the tables cannot show that, so say it.
-  if (const long long left = countItemsLeft(reader); left > 0)
-    screen.console().writeError(
-        "l9static: " + options.datFileName + ": " + std::to_string(left) +
-        (left == 1 ? " item after the last measured value was not used"
-                   : " items after the last measured value were not used"));
+  // of them here, and a word reads as 0; the tables cannot show that, so
+  // say it.
+  recordItemsLeft(reader, recorder);
+  warnings.list = recorder.finish(data.NOBS);
+  if (!warnings.reported)
+    for (const DataWarning& warning : warnings.list)
+      screen.console().writeError(dataWarningLine(warning));
+  if (!warnings.list.empty() && screen.column() != 0) screen.endLine();
+  for (const std::string& line : dataWarningConsoleLines(warnings.list))
+    screen.writeLine(line);
 
   if (seeMode) {
     screen.endLine();

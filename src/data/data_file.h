@@ -3,6 +3,9 @@
 
 #include <string>
 
+#include <vector>
+
+#include "data/data_warnings.h"
 #include "data/layout_tables.h"
 #include "data/measured_data.h"
 #include "run/run_options.h"
@@ -26,18 +29,33 @@ void setDataHeader(const std::string& name, const std::string& units,
 // when their units digit is 5 or more.
 double timeSeed(const Clock& clock);
 
+// The warnings of a data file and whether their lines are on the error
+// stream already.
+struct DataWarningsRead {
+  std::vector<DataWarning> list;
+  bool reported = false;
+};
+
+// The warnings that reading the data file from its start would give, found
+// without writing anything, on a reader of its own. Empty when the reading
+// would stop the run (a bad count, a value too large, the file ending
+// early): that stop says what is wrong.
+std::vector<DataWarning> scanDataWarnings(ItemSource& reader,
+                                          const std::string& fileName);
+
 // The rest of the data file: NOBS, the ideal value and the 9 x NOBS measured
 // values, with the echo, the progress lines, the work-sheet lines, the rows
 // of Tables 4.2 to 4.4, the consistency check and the tables' closings.
 //
 // Stops the run when NOBS is not a whole number from 1 to 10, or when the
 // ideal value or a measured value is too large for single precision; a file
-// that ends early ends the run with "Input past end of file". Items left
-// after the last value are counted in one line on the error stream.
+// that ends early ends the run with "Input past end of file". The warnings
+// go to `warnings`, on the error stream unless they are reported already,
+// and as one console line per kind before the consistency check.
 void readMeasurements(ItemSource& reader, const RunOptions& options,
                       const ExperimentPlan& plan, const LayoutTables& tables,
                       MeasuredData& data, ConsoleChannel& screen,
-                      ReportFiles& reports);
+                      ReportFiles& reports, DataWarningsRead& warnings);
 
 // Stops the run (after a key) when the data contradict the S/N type: for
 // smaller-the-better an ideal value strictly inside the measured range;

@@ -30,6 +30,7 @@
 #include "run/run_answers.h"
 #include "run/run_stopped.h"
 #include "settings/settings_dialogue.h"
+#include "spreadsheet/spreadsheet_table.h"
 
 namespace {
 
@@ -240,6 +241,36 @@ void reportStop(const RunStopped& stop, const Experiment& experiment,
                            trimmed(text));
 }
 
+// A data file whose items read as the dialogue reads them but hardly as
+// they were meant (a run number at the start of each line, an empty line
+// read as a value) stops the experiment before its reports are opened,
+// unless the command line accepts the warnings; their lines go to the error
+// stream either way. The file is read on a reader of its own for it.
+void checkDataWarnings(const Experiment& experiment,
+                       const BatchRequest& request, Platform& platform,
+                       RunState& state) {
+  const std::string& name = state.options.datFileName;
+  // A spreadsheet's table was checked cell by cell as it was read.
+  if (isSpreadsheetName(name)) return;
+  std::unique_ptr<InputFile> again = openInputOrFail(platform.files, name);
+  ItemReader reader(*again, name);
+  DataWarningsRead& warnings = state.records.dataWarnings;
+  warnings.list = scanDataWarnings(reader, name);
+  warnings.reported = true;
+  for (const DataWarning& warning : warnings.list)
+    platform.console.writeError(dataWarningLine(warning));
+  if (warnings.list.empty() || request.acceptDataWarnings) return;
+  const size_t count = warnings.list.size();
+  RunStopped stop;
+  stop.status = kExitStopped;
+  stop.detail = "l9static: " + experiment.parFileName + ": " + name +
+                (count == 1 ? " has a warning" : " has warnings") +
+                ": its values may not be what it means, so the experiment "
+                "was not run (--accept-data-warnings runs it as read)";
+  state.records.stopKind = "data warnings";
+  throw stop;
+}
+
 // The phases of the dialogue with the choices of the command line; the
 // lock and the report files belong to the caller, so that the files are
 // closed while the lock still holds.
@@ -272,6 +303,7 @@ void runPhases(const Experiment& experiment, const BatchRequest& request,
   if (!options.confirmFileName.empty())
     records.confirmationLines =
         readConfirmationRuns(platform.files, options.confirmFileName);
+  checkDataWarnings(experiment, request, platform, state);
 
   const std::string todayText = todayTextFrom(platform.clock.dateText());
   writeReportHeads(platform, screen, options, todayText, records, reports);

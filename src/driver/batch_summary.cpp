@@ -89,7 +89,13 @@ std::string experimentSummary(const Experiment& experiment,
 
   line(experiment.parFileName + ": " + trimmed(plan.experimentTitle));
   line(label("S/N type") + kSnTypeWords[options.snType]);
-
+  // The data file's warnings, accepted on the command line.
+  for (size_t w = 0; w < records.dataWarnings.list.size(); ++w) {
+    const DataWarning& warning = records.dataWarnings.list[w];
+    line((w == 0 ? label("Warnings") : std::string(kLabelWidth, ' ')) +
+         warning.file + " line " + std::to_string(warning.line) + ": " +
+         warning.text);
+  }
   line(label("S/N ratios") + "dB, experiments 1 to 9");
   std::string ratios = "    ";
   for (int i = 1; i <= 9; ++i)

@@ -275,7 +275,7 @@ CommandLine readCommandLine(const std::vector<std::string>& args) {
   std::vector<std::string> operands, sn, noisePlan, nominal, evaluate, data,
       out, json, confirm, confirmAt, loss, csvTemplate, csvDelimiter;
   bool help = false, version = false, plot = false, echo = false,
-       quiet = false;
+       quiet = false, acceptDataWarnings = false;
   // One value per occurrence: a repeatable option must not take the
   // operands that follow it.
   auto valueOption = [&](const char* name, std::vector<std::string>& values) {
@@ -297,7 +297,8 @@ CommandLine readCommandLine(const std::vector<std::string>& args) {
                             {"--version", &version},
                             {"--plot", &plot},
                             {"--echo", &echo},
-                            {"--quiet", &quiet}})
+                            {"--quiet", &quiet},
+                            {"--accept-data-warnings", &acceptDataWarnings}})
     app.add_flag(name, *flag)->disable_flag_override();
   app.add_option("files", operands);
 
@@ -357,6 +358,7 @@ CommandLine readCommandLine(const std::vector<std::string>& args) {
     batch.plot = plot;
     batch.echo = echo;
     batch.quiet = quiet;
+    batch.acceptDataWarnings = acceptDataWarnings;
     if (auto value = single(loss, "--loss")) {
       if (!lossDefinedFor(batch.snType))
         refuse("--loss: the loss in money is formed for smaller-the-better "

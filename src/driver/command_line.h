@@ -28,6 +28,7 @@ struct BatchRequest {
   bool echo = false;
   bool quiet = false;
   bool json = false;         // --json -: the results JSON on standard output
+  bool acceptDataWarnings = false;  // run a data file that has warnings
   std::string outFolder;     // "" for the current directory
   // --confirm FILE and --confirm-at: only with one parameter file.
   std::string confirmFileName;

@@ -141,7 +141,7 @@ void readExperimentData(Platform& platform, ConsoleChannel& screen,
   platform.random.seed(timeSeed(platform.clock));
   screen.clearScreen();
   readMeasurements(dataReader, options, records.plan, records.tables,
-                   records.data, screen, reports);
+                   records.data, screen, reports, records.dataWarnings);
   records.reached = RunStage::kMeasured;
 }
 
@@ -204,6 +204,7 @@ RunResults resultsOf(const RunRecords& records, const RunOptions& options,
   if (results.confirmation &&
       results.confirmation->verdict == ConfirmationVerdict::kNotConfirmed)
     results.exitStatus = kExitNotConfirmed;
+  results.dataWarnings = records.dataWarnings.list;
   results.reportFiles = {kUserNameFile};
   if (records.reportsOpened)
     for (int n = 1; n <= 9; ++n)
@@ -219,6 +220,7 @@ RunResults resultsOf(const RunRecords& records, const RunOptions& options,
                              stop->lines.end());
     results.stopDetail = stop->detail;
     results.stopSignal = stop->signal;
+    results.stopKind = records.stopKind;
   }
   return results;
 }

@@ -9,6 +9,7 @@
 
 #include "analysis/analysis_records.h"
 #include "confirmation/confirmation.h"
+#include "data/data_file.h"
 #include "data/layout_tables.h"
 #include "data/measured_data.h"
 #include "plan/experiment_plan.h"
@@ -31,6 +32,10 @@ struct RunStopped;
 struct RunRecords {
   ExperimentPlan plan;
   MeasuredData data;
+  DataWarningsRead dataWarnings;
+  // What stopped the run, where it is not one of the program's checks as
+  // the run reaches them: "data warnings".
+  std::string stopKind;
   LayoutTables tables;
   FactorEffects effects;
   SnRatios SNTCVALUE{};

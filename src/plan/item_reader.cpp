@@ -65,6 +65,7 @@ bool ItemReader::loadLine() {
   if (!any) return false;
   ++lineNumber_;
   haveLine_ = true;
+  itemOnLine_ = false;
   return true;
 }
 
@@ -102,6 +103,7 @@ void ItemReader::finishItem() {
 
 std::string ItemReader::readText() {
   needLine();
+  itemOnLine_ = true;
   skipBlanks();
   if (at_ >= line_.size()) {
     haveLine_ = false;
@@ -132,24 +134,37 @@ std::string ItemReader::readText() {
   return text;
 }
 
-float ItemReader::readNumber() {
+ItemReader::NumberItem ItemReader::readNumberItem() {
   needLine();
+  NumberItem item;
+  item.line = lineNumber_;
+  // The first item of its line: an empty one is the line.
+  const bool lineStart = !itemOnLine_;
+  itemOnLine_ = true;
   skipBlanks();
   if (at_ >= line_.size()) {
     haveLine_ = false;
-    return 0;
+    item.form = lineStart ? NumberForm::kEmptyLine : NumberForm::kEmptyItem;
+    return item;
   }
   if (line_[at_] == ',') {
     ++at_;
-    return 0;
+    item.form = NumberForm::kEmptyItem;
+    return item;
   }
   size_t end = at_;
   while (end < line_.size() && !isBlank(line_[end]) && line_[end] != ',')
     ++end;
+  const std::string_view text = std::string_view(line_).substr(at_, end - at_);
   std::optional<NumberScan> number =
-      scanNumber(std::string_view(line_).substr(at_, end - at_),
-                 NumberPrecision::kSingle);
+      scanNumber(text, NumberPrecision::kSingle);
+  item.text = std::string(text);
+  if (!number)
+    item.form = NumberForm::kNotANumber;
+  else if (number->length < text.size())
+    item.form = NumberForm::kTextAfter;
+  if (number) item.value = number->single;
   at_ = end;
   finishItem();
-  return number ? number->single : 0.0f;
+  return item;
 }

@@ -39,7 +39,13 @@ class ItemReader : public ItemSource {
   // A number item: it ends at a blank, a comma or the line end, and its value
   // is the number that it starts with, 0 when it does not start with one.
   // A number too large for single precision reads as an infinity.
-  float readNumber() override;
+  float readNumber() override { return readNumberItem().value; }
+
+  // readNumber with what the item held.
+  NumberItem readNumberItem() override;
+
+  // The line of the item read last, from 1.
+  long lineNumber() const override { return lineNumber_; }
 
   // True when the file holds no further item.
   bool atEnd() override;
@@ -60,6 +66,7 @@ class ItemReader : public ItemSource {
   std::string line_;
   size_t at_ = 0;
   bool haveLine_ = false;
+  bool itemOnLine_ = false;  // an item of the current line was read
   bool ended_ = false;
   bool afterCarriageReturn_ = false;  // a line feed next belongs to it
   long lineNumber_ = 0;               // of the current line, from 1

@@ -55,6 +55,9 @@ td.pooled, th.pooled { color: #6a6a6a; font-style: italic; }
 .stop pre, pre.lines { white-space: pre-wrap; margin: 1mm 0;
   font-family: "DejaVu Sans Mono", "Liberation Mono", monospace;
   font-size: 9pt; }
+.warnings { border: 0.7mm solid #b8860b; background: #fbf5e4;
+  padding: 2mm 4mm; margin: 4mm 0; }
+.warnings ul { margin: 1mm 0; padding-left: 5mm; }
 .missing { color: #6a6a6a; font-style: italic; }
 figure { margin: 2mm 0 4mm; }
 figcaption { font-weight: bold; margin-bottom: 1mm; }
@@ -100,7 +103,7 @@ footer { margin-top: 8mm; border-top: 1px solid #888; padding-top: 2mm;
   footer { margin-top: 4mm; }
   figure, table, .verdict { break-inside: avoid; }
   h2, caption, figcaption { break-after: avoid; }
-  thead th, th[scope="row"], .verdict, .stop, .bar {
+  thead th, th[scope="row"], .verdict, .stop, .warnings, .bar {
     print-color-adjust: exact; -webkit-print-color-adjust: exact; }
 }
 )";
@@ -239,6 +242,21 @@ void titleBlock(const RunResults& r, std::string& out) {
       out += "</pre>\n";
     }
     out += "</div>\n";
+  }
+  if (!r.dataWarnings.empty()) {
+    out += "<div class=\"warnings\" id=\"warnings\">\n<p><strong>";
+    out += r.dataWarnings.size() == 1 ? "The data file has a warning"
+                                      : "The data file has warnings";
+    out += "</strong>: its items were read by the rules of the data file, "
+           "which may not be what was meant.</p>\n<ul>\n";
+    for (const DataWarning& warning : r.dataWarnings) {
+      out += "<li>";
+      appendEscaped(out, warning.file);
+      out += " line " + std::to_string(warning.line) + ": ";
+      appendEscaped(out, warning.text);
+      out += "</li>\n";
+    }
+    out += "</ul>\n</div>\n";
   }
   out += "</header>\n";
 }

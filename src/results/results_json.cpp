@@ -488,8 +488,17 @@ std::string resultsJsonText(const RunResults& r, int indent) {
                    {"detail", r.stopDetail.empty() ? Json(nullptr)
                                                    : Json(r.stopDetail)},
                    {"signal", r.stopSignal.empty() ? Json(nullptr)
-                                                   : Json(r.stopSignal)}});
+                                                   : Json(r.stopSignal)},
+                   {"kind", r.stopKind.empty() ? Json(nullptr)
+                                               : Json(r.stopKind)}});
   }
+  Json warnings = arrayOf(static_cast<int>(r.dataWarnings.size()));
+  for (const DataWarning& w : r.dataWarnings)
+    warnings.push_back(object({{"kind", dataWarningKindName(w.kind)},
+                               {"file", w.file},
+                               {"line", w.line},
+                               {"item", w.item},
+                               {"text", w.text}}));
   Json document = object({
       {"format", "l9static-results"},
       {"version", 2},
@@ -504,6 +513,7 @@ std::string resultsJsonText(const RunResults& r, int indent) {
       {"status", statusName(r.status)},
       {"exitStatus", r.exitStatus},
       {"stop", std::move(stop)},
+      {"warnings", std::move(warnings)},
       {"experiment", experimentPart(r)},
       {"data", dataPart(r)},
       {"responseTables", responsePart(r)},

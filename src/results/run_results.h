@@ -10,6 +10,7 @@
 #include "analysis/variation.h"
 #include "confirmation/confirmation.h"
 #include "loss/quality_loss.h"
+#include "data/data_warnings.h"
 #include "data/measured_data.h"
 #include "plan/experiment_plan.h"
 #include "run/run_options.h"
@@ -55,12 +56,14 @@ struct RunResults {
   std::vector<SettingsPassResult> passes;  // in order, the nominal first
   std::optional<Confirmation> confirmation;  // when confirmation runs were given
   std::optional<QualityLoss> loss;           // when the loss was asked for
+  std::vector<DataWarning> dataWarnings;   // of the data file, in its order
 
   RunStatus status = RunStatus::kCompleted;
   int exitStatus = 0;
   std::vector<std::string> stopLines;  // the console lines of the stop
   std::string stopDetail;              // its line on the error stream
   std::string stopSignal;  // the signal that ended the run ("SIGTERM"), or ""
+  std::string stopKind;    // "" or "data warnings"
 
   std::vector<std::string> reportFiles;  // the files the run wrote
 };

@@ -364,6 +364,83 @@ TEST(BatchRun, WritesTheRunSheet) {
             folder.contents("PAINT.CSV").find(";N4 rep 2\r\n1;200 MM;"));
 }
 
+// The example with each run's line begun by its run number, as a
+// spreadsheet saves it: the dialogue reads it without a stop, but the
+// values it gives are not the experiment's. A batch run says why and stops
+// before it opens a report; --accept-data-warnings runs it as read.
+TEST(BatchRun, DataWarningsStopTheExperimentBeforeItsReports) {
+  Folder folder;
+  ASSERT_EQ(0, folder.run({"--quiet", "SPLD4"}).status);
+  const std::string earlier = folder.contents("SPLD44.OUT");
+  const std::vector<std::string> rows = linesOf(folder.contents("SPLD4.DAT"));
+  std::string numbered;
+  for (size_t k = 0; k < rows.size(); ++k)
+    numbered += (k < 3 ? "" : std::to_string(k - 2) + ", ") + rows[k] + "\n";
+  folder.put("SPLD4.DAT", numbered);
+
+  const Outcome stopped = folder.run({"SPLD4"});
+  EXPECT_EQ(1, stopped.status);
+  EXPECT_EQ("", stopped.out);
+  const std::string warnings =
+      "l9static: SPLD4.DAT line 11: 9 items after the last measured value "
+      "were not used, from '2.41' on\n"
+      "l9static: SPLD4.DAT line 4: the file looks as if each run begins with "
+      "its run number: the 9 lines of values hold 5 items each, the first of "
+      "them 1 to 9, and the run numbers were read as measured values; give "
+      "each run's line its 4 measured values only\n";
+  EXPECT_EQ(warnings +
+                "l9static: SPLD4.PAR: SPLD4.DAT has warnings: its values may "
+                "not be what it means, so the experiment was not run "
+                "(--accept-data-warnings runs it as read)\n",
+            stopped.err);
+  // The reports of the earlier run are left as they were.
+  EXPECT_TRUE(earlier == folder.contents("SPLD44.OUT"));
+  const nlohmann::json doc =
+      nlohmann::json::parse(folder.contents("SPLD4.JSON"));
+  EXPECT_EQ("stopped", doc["status"]);
+  EXPECT_EQ(1, doc["exitStatus"]);
+  EXPECT_EQ("data warnings", doc["stop"]["kind"]);
+  EXPECT_EQ(nlohmann::json::array({"USERNAME.OUT"}), doc["run"]["reportFiles"]);
+  ASSERT_EQ(2u, doc["warnings"].size());
+  EXPECT_EQ("unused items", doc["warnings"][0]["kind"]);
+  EXPECT_EQ(11, doc["warnings"][0]["line"]);
+  EXPECT_EQ("2.41", doc["warnings"][0]["item"]);
+  EXPECT_EQ("run numbers", doc["warnings"][1]["kind"]);
+  EXPECT_EQ("SPLD4.DAT", doc["warnings"][1]["file"]);
+  EXPECT_EQ(4, doc["warnings"][1]["line"]);
+  EXPECT_EQ("1", doc["warnings"][1]["item"]);
+  const std::string page = folder.contents("SPLD4.HTML");
+  EXPECT_NE(std::string::npos, page.find("<div class=\"warnings\""));
+  EXPECT_NE(std::string::npos,
+            page.find("SPLD4.DAT line 4: the file looks as if each run begins "
+                      "with its run number"));
+
+  // The lock was let go: the next run takes it. Read as the dialogue reads
+  // it, the file gives other S/N ratios, a poor additivity and another
+  // optimum than the example's.
+  const Outcome accepted = folder.run({"--accept-data-warnings", "SPLD4"});
+  EXPECT_EQ(0, accepted.status);
+  EXPECT_EQ(warnings, accepted.err);
+  const std::vector<std::string> summary = linesOf(accepted.out);
+  ASSERT_GE(summary.size(), 6u);
+  EXPECT_EQ(
+      "  Warnings    SPLD4.DAT line 11: 9 items after the last measured value "
+      "were not used, from '2.41' on",
+      summary[2]);
+  EXPECT_EQ(0u, summary[3].find("              SPLD4.DAT line 4: the file "
+                                "looks as if each run begins with its run "
+                                "number"));
+  EXPECT_EQ(0u, summary[5].find("       -5.58   -4.95   -7.59"));
+  EXPECT_NE(std::string::npos, accepted.out.find("  Additivity  poor: "));
+  EXPECT_NE(std::string::npos, accepted.out.find(" 20.0 % "));
+  EXPECT_NE(std::string::npos, accepted.out.find("  Optimum     A1 B2 C3 D0"));
+  EXPECT_FALSE(earlier == folder.contents("SPLD44.OUT"));
+  const nlohmann::json ran =
+      nlohmann::json::parse(folder.contents("SPLD4.JSON"));
+  EXPECT_EQ("completed", ran["status"]);
+  EXPECT_EQ(2u, ran["warnings"].size());
+}
+
 // What a person reads: the values of the reports, the response table with
 // Delta and Rank worked out by hand from Table 4.9 of the example, the
 // verdict, the optimum and the passes.
@@ -943,7 +1020,7 @@ TEST(BatchRun, HelpListsEveryOption) {
        {"--sn", "--noise-plan", "--data", "--nominal", "--evaluate", "--plot",
         "--echo", "--out", "--json -", "--quiet", "--help", "--version",
         "--confirm", "--confirm-at", "--loss", "--csv-template",
-        "--csv-delimiter"})
+        "--csv-delimiter", "--accept-data-warnings"})
     EXPECT_NE(std::string::npos, outcome.out.find(option)) << option;
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -32,6 +33,7 @@ struct Reading {
   ScriptedConsole console;
   ConsoleChannel screen{console};
   MeasuredData data;
+  DataWarningsRead warnings;
   std::optional<RunStopped> stop;  // set when the run ended
 
   std::vector<std::string> consoleLines() const {
@@ -63,7 +65,8 @@ class DataFileTest : public ::testing::Test {
     try {
       readDataHeader(reader, reading->data);
       readMeasurements(reader, options, plan, tables, reading->data,
-                       reading->screen, reading->out.reports);
+                       reading->screen, reading->out.reports,
+                       reading->warnings);
     } catch (const RunStopped& stop) {
       reading->stop = stop;
     }
@@ -447,32 +450,187 @@ TEST_F(DataFileTest, FileEndingBeforeTheLastValue) {
   EXPECT_EQ(std::vector<std::string>{"Input past end of file"}, r->stop->lines);
 }
 
-TEST_F(DataFileTest, ItemsAfterTheLastValueAreCounted) {
+// The item rules read a run number, an empty line or a word as a value
+// without a word; each such item is a warning naming the line and the item:
+// on the error stream and as one console line per kind while the data are
+// read (the dialogue), and the same from a scan of the file of its own,
+// before any report is opened (a batch run).
+TEST_F(DataFileTest, WarningsWhereTheItemsMisleadInBothModes) {
+  using K = DataWarningKind;
+  struct Expected {
+    K kind;
+    long line;
+    std::string item;
+  };
   const std::string complete = dataFile("2, 0", nineRows("1, 2"));
+  std::vector<std::string> numbered;
+  for (int k = 1; k <= 9; ++k) numbered.push_back(std::to_string(k) + ", 1, 2");
+  std::vector<std::string> gap = nineRows("1, 2");
+  gap.insert(gap.begin() + 4, "");
+  std::vector<std::string> thousands = nineRows("1, 2");
+  thousands[0] = "1, 2,090";
+  std::vector<std::string> words = nineRows("1, 2");
+  words[3] = "N/A, 2";
+  words[4] = "NaN, Inf";
+  words[5] = "\"2.09\", 2.09abc";
+  std::vector<std::string> trailingComma = nineRows("1, 2");
+  trailingComma[0] = "1, 2,";
   const struct {
+    const char* what;
     std::string contents;
-    const char* errors;
+    std::vector<Expected> warnings;
+    std::vector<std::string> consoleLines;
   } cases[] = {
-      {complete + "7, 8\r\n",
-       "l9static: T.DAT: 2 items after the last measured value were not "
-       "used\n"},
-      {complete + "END\r\n",
-       "l9static: T.DAT: 1 item after the last measured value was not "
-       "used\n"},
-      // Decimal commas: each reading becomes two, and half of them are
-      // left over.
-      {dataFile("2, 0", nineRows("0,58, 0,59")),
-       "l9static: T.DAT: 18 items after the last measured value were not "
-       "used\n"},
-      // Empty lines at the end hold no data.
-      {complete + "\r\n\r\n", ""},
-      {complete, ""},
+      {"each run's line begins with its run number",
+       dataFile("2, 0", numbered),
+       {{K::kUnusedItems, 10, "7"}, {K::kRunNumbers, 4, "1"}},
+       {" WARNING: 9 ITEMS AFTER THE LAST MEASURED VALUE OF T.DAT WERE NOT "
+        "USED",
+        " WARNING: THE LINES OF T.DAT SEEM TO BEGIN WITH RUN NUMBERS, READ AS "
+        "VALUES"}},
+      // Every later value moves by one, and the last is left over.
+      {"an empty line between runs 4 and 5",
+       dataFile("2, 0", gap),
+       {{K::kEmptyLine, 8, ""}, {K::kUnusedItems, 13, "2"}},
+       {" WARNING: LINE 8 OF T.DAT IS EMPTY AND WAS READ AS THE VALUE 0",
+        " WARNING: 1 ITEM AFTER THE LAST MEASURED VALUE OF T.DAT WAS NOT USED"}},
+      {"a thousands separator makes two values",
+       dataFile("2, 0", thousands),
+       {{K::kUnusedItems, 12, "2"}},
+       {" WARNING: 1 ITEM AFTER THE LAST MEASURED VALUE OF T.DAT WAS NOT USED"}},
+      {"words, NaN, Inf, a quoted number and a number with text after it",
+       dataFile("2, 0", words),
+       {{K::kNotANumber, 7, "N/A"},
+        {K::kNotANumber, 8, "NaN"},
+        {K::kNotANumber, 8, "Inf"},
+        {K::kNotANumber, 9, "\"2.09\""},
+        {K::kTextAfterNumber, 9, "2.09abc"}},
+       {" WARNING: 4 NON-NUMBERS IN T.DAT WERE READ AS 0, THE FIRST 'N/A' ON "
+        "LINE 7",
+        " WARNING: '2.09abc' ON LINE 9 OF T.DAT WAS READ AS ITS LEADING "
+        "NUMBER"}},
+      {"a comma at the end of a line",
+       dataFile("2, 0", trailingComma),
+       {{K::kEmptyItem, 4, ""}, {K::kUnusedItems, 12, "2"}},
+       {" WARNING: AN EMPTY ITEM ON LINE 4 OF T.DAT WAS READ AS THE VALUE 0",
+        " WARNING: 1 ITEM AFTER THE LAST MEASURED VALUE OF T.DAT WAS NOT USED"}},
+      // A line of blanks is empty too.
+      {"empty lines between single values",
+       dataFile("1, 0", {"1", "", "1", "", "1", "  ", "1", "", "1"}),
+       {{K::kEmptyLine, 5, ""},
+        {K::kEmptyLine, 7, ""},
+        {K::kEmptyLine, 9, ""},
+        {K::kEmptyLine, 11, ""}},
+       {" WARNING: LINES 5, 7, 9 AND 11 OF T.DAT ARE EMPTY AND WERE READ AS "
+        "THE VALUE 0"}},
+      {"an ideal value that is a word", dataFile("2, none", nineRows("1, 2")),
+       {{K::kNotANumber, 3, "none"}},
+       {" WARNING: 'none' ON LINE 3 OF T.DAT IS NOT A NUMBER AND WAS READ AS "
+        "0"}},
+      {"a count with text after it", dataFile("2abc, 0", nineRows("1, 2")),
+       {{K::kTextAfterNumber, 3, "2abc"}},
+       {" WARNING: '2abc' ON LINE 3 OF T.DAT WAS READ AS ITS LEADING NUMBER"}},
+      // Decimal commas: each reading becomes two, half of them left over.
+      {"decimal commas", dataFile("2, 0", nineRows("0,58, 0,59")),
+       {{K::kUnusedItems, 8, "0"}},
+       {" WARNING: 18 ITEMS AFTER THE LAST MEASURED VALUE OF T.DAT WERE NOT "
+        "USED"}},
+      // Comment lines before the count and empty lines at the end are the
+      // file's own.
+      {"a comment line before the count, empty lines at the end",
+       dataFile("MAY TRIALS\r\n\r\n2, 0", nineRows("1, 2")) + "\r\n\r\n",
+       {},
+       {}},
+      {"the example's layout", complete, {}, {}},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
     auto r = read(c.contents);
     ASSERT_FALSE(r->stop);
-    EXPECT_EQ(c.errors, r->console.errors());
+    const std::vector<DataWarning>& got = r->warnings.list;
+    ASSERT_EQ(c.warnings.size(), got.size());
+    std::string errors;
+    for (size_t k = 0; k < got.size(); ++k) {
+      EXPECT_EQ(c.warnings[k].kind, got[k].kind) << k;
+      EXPECT_EQ(c.warnings[k].line, got[k].line) << k;
+      EXPECT_EQ(c.warnings[k].item, got[k].item) << k;
+      EXPECT_EQ("T.DAT", got[k].file);
+      errors += "l9static: T.DAT line " + std::to_string(c.warnings[k].line) +
+                ": " + got[k].text + "\n";
+    }
+    EXPECT_EQ(errors, r->console.errors());
+    // The warning lines stand after the last experiment's line, before
+    // the range of the values; the reports do not show them.
+    const std::vector<std::string> lines = r->consoleLines();
+    const auto range = std::find_if(
+        lines.begin(), lines.end(),
+        [](const std::string& line) { return line.rfind(" YMAX", 0) == 0; });
+    ASSERT_NE(lines.end(), range);
+    const std::vector<std::string> before(
+        range - static_cast<long>(c.consoleLines.size()), range);
+    EXPECT_EQ(c.consoleLines, before);
+    EXPECT_EQ("EXPT NO. =  9 ",
+              *(range - static_cast<long>(c.consoleLines.size()) - 1));
     EXPECT_EQ(" ", r->out.lines(7).back());
+
+    // The scan of a batch run finds the same before anything is written.
+    MemoryFileSystem files;
+    files.put("T.DAT", c.contents);
+    std::string reason;
+    std::unique_ptr<InputFile> file = files.openForReading("T.DAT", reason);
+    ItemReader reader(*file, "T.DAT");
+    const std::vector<DataWarning> scanned = scanDataWarnings(reader, "T.DAT");
+    ASSERT_EQ(got.size(), scanned.size());
+    for (size_t k = 0; k < got.size(); ++k) {
+      EXPECT_EQ(got[k].kind, scanned[k].kind);
+      EXPECT_EQ(got[k].line, scanned[k].line);
+      EXPECT_EQ(got[k].item, scanned[k].item);
+      EXPECT_EQ(got[k].text, scanned[k].text);
+    }
+  }
+}
+
+// The texts of the error stream, for a person who must mend the file.
+TEST_F(DataFileTest, WarningTextsSayWhatWasRead) {
+  std::vector<std::string> numbered;
+  for (int k = 1; k <= 9; ++k) numbered.push_back(std::to_string(k) + ", 1, 2");
+  auto r = read(dataFile("2, 0", numbered));
+  EXPECT_EQ(
+      "l9static: T.DAT line 10: 9 items after the last measured value were "
+      "not used, from '7' on\n"
+      "l9static: T.DAT line 4: the file looks as if each run begins with its "
+      "run number: the 9 lines of values hold 3 items each, the first of them "
+      "1 to 9, and the run numbers were read as measured values; give each "
+      "run's line its 2 measured values only\n",
+      r->console.errors());
+  std::vector<std::string> rows = nineRows("1, 2");
+  rows[0] = "N/A, 2.09abc";
+  rows[1] = "1,";  // two items, as "1, 2" is
+  r = read(dataFile("2, 0", rows) + "END\r\n");
+  EXPECT_EQ(
+      "l9static: T.DAT line 4: 'N/A' is not a number and was read as a "
+      "measured value of 0\n"
+      "l9static: T.DAT line 4: '2.09abc' was read as a measured value of the "
+      "number it begins with\n"
+      "l9static: T.DAT line 5: an empty item after a comma was read as a "
+      "measured value of 0\n"
+      "l9static: T.DAT line 13: 1 item after the last measured value was not "
+      "used, from 'END' on\n",
+      r->console.errors());
+}
+
+// A file whose reading stops says so by its stop; the scan says nothing.
+TEST_F(DataFileTest, NoWarningsFromAScanOfAFileThatStopsTheRun) {
+  for (const std::string& contents :
+       {dataFile("12, 0", nineRows("N/A")),
+        dataFile("2, 0", {"", "1, 2"}),
+        dataFile("2, 0", {"", "1.5E+40, 2"}) + dataFile("", nineRows("1, 2"))}) {
+    MemoryFileSystem files;
+    files.put("T.DAT", contents);
+    std::string reason;
+    std::unique_ptr<InputFile> file = files.openForReading("T.DAT", reason);
+    ItemReader reader(*file, "T.DAT");
+    EXPECT_TRUE(scanDataWarnings(reader, "T.DAT").empty()) << contents;
   }
 }
 

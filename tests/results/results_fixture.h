@@ -110,8 +110,10 @@ class ResultsTest : public ::testing::Test {
       codedToLevels(tables);
       reports.open(fake.files, base);
       writeLayoutHeaders(plan, results.data, tables, reports);
+      DataWarningsRead warnings;
       readMeasurements(dataReader, options, plan, tables, results.data, screen,
-                       reports);
+                       reports, warnings);
+      results.dataWarnings = warnings.list;
       results.reached = RunStage::kSummarised;
       computeSnRatios(results.data, snType, screen, reports, results.summaries);
       FactorEffects& effects = results.effects;

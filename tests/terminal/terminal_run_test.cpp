@@ -281,7 +281,8 @@ TEST_F(TerminalRun, ASignalAfterTheDataFileLeavesTheResultsFiles) {
         << json;
     EXPECT_NE(std::string::npos,
               json.find("\"detail\": \"l9static: ended by " + name +
-                        "\",\n    \"signal\": \"" + name + "\"\n"))
+                        "\",\n    \"signal\": \"" + name +
+                        "\",\n    \"kind\": null\n"))
         << json;
     EXPECT_NE(std::string::npos, readFile(run.path("SPLD4.HTML"))
                                      .find("The run was ended by " + name));

@@ -229,7 +229,7 @@ TEST(BadInputRun, EndlessLinesEndTheRunInBoundedMemory) {
 
 // Only the current line is held: a million lines after the last value
 // read cost time, not memory, and change no report; they are named on the
-// error stream.
+// error stream and in a warning line on the console.
 TEST(BadInputRun, ADataFilePaddedWithAMillionLinesRunsToTheEnd) {
   RunFolder plain;
   ASSERT_EQ(0, plain.run({}).status);
@@ -240,8 +240,8 @@ TEST(BadInputRun, ADataFilePaddedWithAMillionLinesRunsToTheEnd) {
   Outcome outcome = padded.run({});
   EXPECT_EQ(0, outcome.status);
   EXPECT_EQ(
-      "l9static: SPLD4.DAT: 1000000 items after the last measured value were "
-      "not used\n" +
+      "l9static: SPLD4.DAT line 13: 1000000 items after the last measured "
+      "value were not used, from '0' on\n" +
           std::string(kResultsSaved),
       outcome.err);
   EXPECT_LT(outcome.peakKilobytes, kMemoryBoundKilobytes);

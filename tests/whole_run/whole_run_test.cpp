@@ -5,7 +5,8 @@
 // A case is a folder under tests/whole_run/cases holding the input files,
 // `answers` (one console answer per line) and `expected/`: the files the
 // run must leave (report files, USERNAME.OUT, ...), `exit_status`, and
-// optionally `stdout` and `stderr` with the console output, and `absent`,
+// optionally `stdout` and `stderr` with the console output (or
+// `stdout_lines`, lines that follow one another in it), and `absent`,
 // one name a line, with the files the run must not leave. A case may also
 // hold `directories`, one name a line: empty folders made in the run's
 // directory before the start, where the program expects a file (a folder
@@ -197,6 +198,12 @@ TEST_P(WholeRun, LeavesTheExpectedFiles) {
           << "console output: " << firstDifference(want, outcome.out);
     } else if (name == "stderr") {
       EXPECT_EQ(want, outcome.err);
+    } else if (name == "stdout_lines") {
+      // Lines that stand one after the other somewhere in the console
+      // output, for a case whose whole output says nothing more.
+      EXPECT_NE(std::string::npos, ("\n" + outcome.out).find("\n" + want))
+          << "console output without the lines\n"
+          << want;
     } else if (name == "absent") {
       std::istringstream names(want);
       for (std::string file; std::getline(names, file);) {
