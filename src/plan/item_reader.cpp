@@ -159,8 +159,14 @@ ItemReader::NumberItem ItemReader::readNumberItem() {
   std::optional<NumberScan> number =
       scanNumber(text, NumberPrecision::kSingle);
   item.text = std::string(text);
-  if (!number)
+  if (!number) {
     item.form = NumberForm::kNotANumber;
+    const size_t comma = line_.find(',', at_);
+    item.phrase = line_.substr(
+        at_, (comma == std::string::npos ? line_.size() : comma) - at_);
+    while (!item.phrase.empty() && isBlank(item.phrase.back()))
+      item.phrase.pop_back();
+  }
   else if (number->length < text.size())
     item.form = NumberForm::kTextAfter;
   if (number) item.value = number->single;

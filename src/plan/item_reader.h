@@ -47,6 +47,9 @@ class ItemReader : public ItemSource {
   // The line of the item read last, from 1.
   long lineNumber() const override { return lineNumber_; }
 
+  // The file's name as given.
+  const std::string& name() const { return name_; }
+
   // True when the file holds no further item.
   bool atEnd() override;
 

@@ -6,6 +6,7 @@
 
 #include "plan/item_reader.h"
 #include "plan/orthogonal_arrays.h"
+#include "platform/console.h"
 #include "report/console_channel.h"
 #include "report/number_forms.h"
 #include "report/text_width.h"
@@ -47,6 +48,13 @@ class ParameterFileReader {
   // A number item that the plan keeps as a 16-bit integer. A value beyond
   // 16 bits stops the run: wrapped, it would turn into another count.
   int16_t readInteger(const std::string& itemName);
+  // A number item, kept for tellWord.
+  float readNumber();
+
+  // Before a stop or a rejection that the number item read last caused:
+  // when that item was a word read as 0, the error stream names the file,
+  // the line and the text, and says when a comma split the title.
+  void tellWord(const std::string& what);
 
   // Prints the lines of a rejection; the caller then asks for the file name
   // again.
@@ -70,10 +78,13 @@ class ParameterFileReader {
   RunAnswers& answers_;
   ExperimentPlan plan_;
   std::vector<std::string> rejection_;
+  ItemReader::NumberItem lastNumber_;
+  long titleLine_ = 0;
 };
 
 ParameterFileOutcome ParameterFileReader::read() {
   plan_.experimentTitle = items_.readText();
+  titleLine_ = items_.lineNumber();
   if (seeMode_) {
     screen_.pause(1);
     screen_.writeText(plan_.experimentTitle);
@@ -82,9 +93,11 @@ ParameterFileOutcome ParameterFileReader::read() {
 
   // The count must be exactly 3 or 4: a count such as 3.5 would leave the
   // fourth column half defined.
-  const float count = items_.readNumber();
-  if (count != 3.0f && count != 4.0f)
+  const float count = readNumber();
+  if (count != 3.0f && count != 4.0f) {
+    tellWord("the number of factors");
     stopRun({"  NUMBER OF FACTORS =  3 AND 4  ARE  ALLOWED WITH THIS PROGRAM"});
+  }
   echoNumber(count, {"!NUMBER OF CONTROL FACTORS"});
   plan_.controlFactorCount = static_cast<int16_t>(count);
 
@@ -135,6 +148,7 @@ bool ParameterFileReader::readControlFactor(int i) {
   // dummy level in the analysis); every factor stands on a three-level
   // column, so no factor may have more than three.
   if (levelCount == 2 && i > 1) {
+    tellWord("the number of levels of control factor " + std::to_string(i));
     showRejection(
         {" ERROR IN PARAMETER FILE!  PARAMETER  " + factor.name +
              " SHOULD BE A 3-LEVEL FACTOR",
@@ -142,6 +156,7 @@ bool ParameterFileReader::readControlFactor(int i) {
     return false;
   }
   if (levelCount != 3 && levelCount != 2) {
+    tellWord("the number of levels of control factor " + std::to_string(i));
     showRejection(
         {" ERROR IN PARAMETER FILE!  PARAMETER  " + factor.name + " HAS" +
              indexText(levelCount) + " LEVELS",
@@ -184,7 +199,7 @@ void ParameterFileReader::readNoiseSection() {
   for (int k = 1; k <= count; ++k) readNoiseFactor(k, ownColumns);
 
   // The flag is read even when there are no noise factors.
-  const float flag = items_.readNumber();
+  const float flag = readNumber();
   chooseNoisePlan(flag);
   plan_.testPointBase = static_cast<int16_t>(
       plan_.noisePlan > 9 && plan_.noiseCombinationCount > 9 ? 100 : 10);
@@ -203,9 +218,11 @@ void ParameterFileReader::readNoiseFactor(int k, int& ownColumns) {
       readInteger("COLUMN NUMBER ASSIGNED TO NOISE FACTOR " + index);
   echoNumber(column, {"! COLUMN NUMBER ASSIGNED TO NOISE FACTOR ", index});
   if (column > factorCount) column = static_cast<int16_t>(factorCount + 1);
-  if (column <= 0)
+  if (column <= 0) {
+    tellWord("the column of noise factor " + std::to_string(k));
     stopRun({" NOISE FACTORS ASSIGNMENT  IS  LIMITED TO COLUMNS 1 TO 4 only ",
              " Please CORRECT IT IN THE .PAR FILE"});
+  }
   noise.name = fitWidth(name, 12);
 
   // A column beyond the control factors means a column of the noise
@@ -227,9 +244,11 @@ void ParameterFileReader::readNoiseFactor(int k, int& ownColumns) {
   noise.levelCount = levelCount;
   // One level is no noise at all, and noise arrays need one level count
   // for all noise factors.
-  if (levelCount != plan_.noiseFactors[1].levelCount || levelCount <= 1)
+  if (levelCount != plan_.noiseFactors[1].levelCount || levelCount <= 1) {
+    tellWord("the number of levels of noise factor " + std::to_string(k));
     stopRun({" ALL NOISE FACTORS MUST HAVE EXACTLY 2 or 3 LEVELS ",
              " PLEASE CORRECT IN .PAR INPUT FILE"});
+  }
   if (plan_.noiseFactors[1].levelCount == 2) plan_.noisePlan = 4;
   if (plan_.noiseFactors[1].levelCount == 3) plan_.noisePlan = 9;
   echoNumber(levelCount, {"! NUMBER OF LEVELS OF NOISE FACTOR ", index});
@@ -278,8 +297,28 @@ void ParameterFileReader::chooseNoisePlan(float flag) {
   if (answers_.factorialNoisePlan(plan_.noisePlan)) plan_.noisePlan = 49;
 }
 
+float ParameterFileReader::readNumber() {
+  lastNumber_ = items_.readNumberItem();
+  return lastNumber_.value;
+}
+
+void ParameterFileReader::tellWord(const std::string& what) {
+  if (lastNumber_.form != ItemReader::NumberForm::kNotANumber) return;
+  // A line of a megabyte is named by its start.
+  constexpr size_t kShown = 60;
+  std::string phrase = lastNumber_.phrase;
+  if (phrase.size() > kShown) phrase = phrase.substr(0, kShown) + "...";
+  std::string line = "l9static: " + items_.name() + " line " +
+                     std::to_string(lastNumber_.line) + ": " + what +
+                     " was read from '" + phrase +
+                     "', which is not a number";
+  if (lastNumber_.line == titleLine_)
+    line += ": a comma in the title splits it; put the title in double quotes";
+  screen_.console().writeError(line);
+}
+
 int16_t ParameterFileReader::readInteger(const std::string& itemName) {
-  const double whole = std::nearbyint(static_cast<double>(items_.readNumber()));
+  const double whole = std::nearbyint(static_cast<double>(readNumber()));
   if (!(whole >= -32768.0 && whole <= 32767.0))
     stopRun({" " + itemName + " IS OUT OF RANGE",
              " PLEASE CORRECT IN .PAR INPUT FILE"});

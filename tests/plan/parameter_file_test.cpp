@@ -82,7 +82,7 @@ class ParameterFileTest : public ::testing::Test {
     files.put("TEST.PAR", contents);
     std::string reason;
     std::unique_ptr<InputFile> file = files.openForReading("TEST.PAR", reason);
-    ItemReader reader(*file);
+    ItemReader reader(*file, "TEST.PAR");
     try {
       RunOptions options;
       DialogueAnswers dialogue(screen, options);
@@ -593,6 +593,55 @@ TEST_F(ParameterFileTest, NoEchoOfTheFlagWithoutNoiseFactors) {
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(echoed(" 0 ", "! NUMBER OF NOISE FACTORS "), lines.back());
   EXPECT_EQ(0, plan->noisePlan);
+}
+
+// A stop or a rejection that comes from a word read as 0 names, on the
+// error stream, the file, the line and the text read; a word on the
+// title's line comes from a comma in the title.
+TEST_F(ParameterFileTest, AWordReadAsZeroIsNamedOnTheErrorStream) {
+  const struct {
+    const char* what;
+    std::vector<std::string> file;
+    const char* errors;
+  } cases[] = {
+      {"a comma in the title",
+       withLines({"SOYBEAN FERTILIZER L9, C ON COLUMN 3", "3"},
+                 {"A, N, 3, 1, 2, 3", "B, P, 3, 1, 2, 3", "C, K, 3, 1, 2, 3",
+                  "0"}),
+       "l9static: TEST.PAR line 1: the number of factors was read from 'C ON "
+       "COLUMN 3', which is not a number: a comma in the title splits it; put "
+       "the title in double quotes\n"},
+      {"a word for the number of factors",
+       {"SOY", "FOUR", "A, N, 3, 1, 2, 3"},
+       "l9static: TEST.PAR line 2: the number of factors was read from "
+       "'FOUR', which is not a number\n"},
+      {"a word for a level count",
+       withLines({"WELD TRIAL", "3", "A, CURRENT, 3, 8 KA, 9 KA, 10 KA"},
+                 {"B, WELD TIME, THREE, 6, 8, 10"}),
+       "l9static: TEST.PAR line 4: the number of levels of control factor 2 "
+       "was read from 'THREE', which is not a number\n"},
+      {"a word for a noise factor's column",
+       withLines(kThreeFactors, {"NOISE", "1", "DUST, FIRST, 2, A, B", "0"}),
+       "l9static: TEST.PAR line 8: the column of noise factor 1 was read from "
+       "'FIRST', which is not a number\n"},
+      {"a word for a noise factor's level count",
+       withLines(kThreeFactors, {"NOISE", "1", "DUST, 1, TWO, A, B", "0"}),
+       "l9static: TEST.PAR line 8: the number of levels of noise factor 1 was "
+       "read from 'TWO', which is not a number\n"},
+      // A number that is refused is the file's own word.
+      {"five factors", {"SOY", "5"}, ""},
+      {"a level count of 4",
+       withLines({"WELD TRIAL", "3"}, {"A, CURRENT, 4, 1, 2, 3, 4"}), ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    console = ScriptedConsole();
+    stop.reset();
+    askedAgain = false;
+    read(c.file);
+    EXPECT_TRUE(stop || askedAgain);
+    EXPECT_EQ(c.errors, console.errors());
+  }
 }
 
 }  // namespace
