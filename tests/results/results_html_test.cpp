@@ -118,6 +118,42 @@ TEST_F(ResultsHtmlTest, SectionsAndPlotsOfTheExample) {
   EXPECT_NE(std::string::npos, page.find("<td class=\"num\">-6.46</td>"));
 }
 
+// A dummy-level factor's panels name each real level once, in level
+// order, wherever its repeated pair stands: the later level of the pair
+// is the one left out, its average being the pair's shared one.
+TEST_F(ResultsHtmlTest, ADummyLevelIsDrawnOnce) {
+  const struct {
+    const char* levels;
+    std::vector<std::string> drawn;
+  } cases[] = {
+      {"A380, ADC12, A380", {"A380", "ADC12"}},
+      {"A380, A380, ADC12", {"A380", "ADC12"}},
+      {"ADC12, A380, A380", {"ADC12", "A380"}},
+  };
+  for (const auto& c : cases) {
+    std::string par = exampleFile("SPLD4.PAR");
+    par.replace(par.find("A380, ADC12, A380"), 17, c.levels);
+    results = RunResults();
+    ASSERT_TRUE(analyse("SPLD4", 1, false, par)) << c.levels;
+    const std::string page = resultsHtmlText(results);
+    for (const char* id : {"plot-sn", "plot-means", "plot-stddev"}) {
+      const size_t plot = page.find(std::string("id=\"") + id + "\"");
+      ASSERT_NE(std::string::npos, plot) << id;
+      const size_t d = page.find(">D ALLOY", plot);
+      const size_t end = page.find("</g>", d);
+      std::vector<std::string> names;
+      for (size_t at = page.find("<text class=\"level\"", d); at < end;
+           at = page.find("<text class=\"level\"", at + 1)) {
+        const size_t open = page.find('>', at) + 1;
+        names.push_back(page.substr(open, page.find('<', open) - open));
+      }
+      EXPECT_EQ(c.drawn, names) << c.levels << " " << id;
+      EXPECT_EQ(2u, count(page.substr(d, end - d), "<circle"))
+          << c.levels << " " << id;
+    }
+  }
+}
+
 // Without a spread to analyse the page says why, in place of the tables
 // and the plot of the standard deviations.
 TEST_F(ResultsHtmlTest, VariationWhereThereIsNone) {
