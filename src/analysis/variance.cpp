@@ -203,6 +203,21 @@ void analyseVariance(const ExperimentPlan& plan, const SnRatios& SNTCVALUE,
     anova.DOFUSED = static_cast<int16_t>(
         std::nearbyint(static_cast<float>(anova.DOFUSED) + effects.DOF[f]));
   }
+  // Level averages that are all equal within every factor leave the
+  // factors no effect at all; OVMEAN, their mean in single precision, may
+  // still differ from them in the last bit, and that residue must not pass
+  // for an effect (an error ratio of 10^8 % would follow).
+  bool flat = true;
+  for (int f = 1; f <= n; ++f)
+    for (int l = 2; l <= L(f); ++l)
+      if (M[f][l] != M[f][1]) flat = false;
+  if (flat) {
+    for (int f = 1; f <= n; ++f) {
+      anova.SUMSQ[f] = 0;
+      anova.MEANSQ[f] = 0;
+    }
+    anova.TOTFACTSQ = 0;
+  }
   anova.DOFERR = static_cast<int16_t>(kExperiments - anova.DOFUSED);
   anova.ERRSQ = anova.TOTSUMSQ - anova.TOTFACTSQ;
 

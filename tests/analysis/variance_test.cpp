@@ -345,6 +345,24 @@ TEST_F(VarianceTest, UndefinedSumsStopTheRun) {
   EXPECT_EQ(" OVERALL AVERAGE =  5 ", consoleLines().back());
   EXPECT_EQ(0, fake.console.waits());
 
+  // Equal averages whose mean in single precision misses them in the last
+  // bit (36 values of 2 give -6.03 dB everywhere) are flat data too: the
+  // residue is no effect, and the run stops here, not at the verdict.
+  for (const float value : {-6.03f, -6.02f, -9.38f, -12.34f, 13.97f}) {
+    FactorEffects equal = effectsOf({{{}, {0, value, value, value},
+                                      {0, value, value, value},
+                                      {0, value, value, value},
+                                      {0, value, value, value}}});
+    const SnRatios ratios =
+        ratiosOf({value, value, value, value, value, value, value, value,
+                  value});
+    EXPECT_EQ((std::vector<std::string>{
+                  " ANALYSIS OF VARIANCE IS UNDEFINED: TOTFACTSQ = 0",
+                  " (ALL FACTOR-LEVEL AVERAGES ARE EQUAL: DIVISION BY ZERO)"}),
+              stopLines([&] { analyse(fourFactorPlan(), ratios, equal); }))
+        << value;
+  }
+
   // A TOTFACTSQ of 6E-40 puts ERRRATIO beyond the single-precision range.
   FactorEffects tiny = effectsOf({{{}, {0, 1e-20f, -1e-20f, 0}}});
   EXPECT_EQ((std::vector<std::string>{

@@ -763,6 +763,37 @@ TEST(BatchRun, SummaryWithoutErrorDegreesOfFreedom) {
             folder.contents("SAT8.OUT").find("DEG-FREE FOR ERR = 0"));
 }
 
+// Flat data: 36 values of 2, and four values that every run holds in
+// another order, give every run the same S/N ratio and every level the
+// same average; the run stops as flat data, not as an additivity failure
+// on the last bit of the overall mean.
+TEST(BatchRun, FlatDataStopsAsFlatData) {
+  const char* const runs[] = {
+      "2, 2, 2, 2\r\n2, 2, 2, 2\r\n2, 2, 2, 2\r\n2, 2, 2, 2\r\n"
+      "2, 2, 2, 2\r\n2, 2, 2, 2\r\n2, 2, 2, 2\r\n2, 2, 2, 2\r\n"
+      "2, 2, 2, 2\r\n",
+      "2.09, 2.17, 1.42, 1.47\r\n2.17, 1.42, 1.47, 2.09\r\n"
+      "1.42, 1.47, 2.09, 2.17\r\n1.47, 2.09, 2.17, 1.42\r\n"
+      "2.17, 2.09, 1.47, 1.42\r\n2.09, 1.42, 2.17, 1.47\r\n"
+      "1.47, 1.42, 2.17, 2.09\r\n1.42, 2.17, 2.09, 1.47\r\n"
+      "2.09, 2.17, 1.42, 1.47\r\n",
+  };
+  for (const char* values : runs) {
+    Folder folder;
+    folder.put("SPLD4.DAT", std::string("POROSITY\r\nPERCENT\r\n4, 0\r\n") +
+                                values);
+    const Outcome outcome = folder.run({"SPLD4"});
+    EXPECT_EQ(1, outcome.status) << values;
+    EXPECT_EQ(
+        "l9static: SPLD4.PAR: ANALYSIS OF VARIANCE IS UNDEFINED: TOTFACTSQ = "
+        "0\n"
+        "l9static: SPLD4.PAR: (ALL FACTOR-LEVEL AVERAGES ARE EQUAL: DIVISION "
+        "BY ZERO)\n",
+        outcome.err)
+        << values;
+  }
+}
+
 // Usage errors are found before anything runs: one line naming the option
 // and what it expects, exit status 2, nothing written.
 TEST(BatchRun, UsageErrors) {
