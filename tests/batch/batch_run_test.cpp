@@ -532,6 +532,9 @@ TEST(BatchRun, ConfirmationRunsOfTheExample) {
   EXPECT_EQ("completed", json["status"]);
   EXPECT_EQ(3, json["exitStatus"]);
   EXPECT_EQ("not confirmed", json["confirmation"]["verdict"]);
+  // A failure outweighs it: the summary that cannot be written gives 2.
+  EXPECT_EQ(2, folder.run({"--confirm", "RUN3.TXT", "SPLD4"}, "", "/dev/full")
+                   .status);
 
   // The results files with a confirmation and a loss: the JSON as its
   // schema says, the page well-formed XML.
