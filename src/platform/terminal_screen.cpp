@@ -18,9 +18,10 @@ void drawGraphicsScreen(
         "THE PLOT NEEDS " + std::to_string(kGraphicsColumns) + " x " +
             std::to_string(rowsNeeded),
         "THIS WINDOW IS " + std::to_string(windowColumns) + " x " +
-            std::to_string(windowRows)};
-    const int top = std::max(1, (windowRows - 1) / 2);
-    for (int k = 0; k < 2; ++k) {
+            std::to_string(windowRows),
+        kGoOnWithoutThePlot};
+    const int top = std::max(1, (windowRows - 3) / 2 + 1);
+    for (int k = 0; k < 3; ++k) {
       const int width = static_cast<int>(lines[k].size());
       writeBytes(
           cursorTo(top + k, std::max(1, (windowColumns - width) / 2 + 1)));

@@ -30,9 +30,13 @@ struct GraphicsScreen {
   int cursorColumn = 1;
 };
 
+// The last line of the notice in a window too small for the graphics
+// screen: the wait goes on meanwhile.
+inline constexpr char kGoOnWithoutThePlot[] = "PRESS A KEY TO GO ON";
+
 // Draws the screen's rows after clearing the screen, or, in a window known
-// to be too small for them, a notice of two short lines in its middle that
-// gives the size needed and the size it has. Sequences and the notice go
+// to be too small for them, a notice of three short lines in its middle that
+// gives the size needed and the size it has, and that a key goes on. Sequences and the notice go
 // to `writeBytes`, the rows to `writeText` (which shows their control
 // characters as the console's text does).
 void drawGraphicsScreen(

@@ -128,10 +128,14 @@ std::vector<std::string> GraphicsSurface::rows(CellGlyphs glyphs) const {
 void GraphicsSurface::show() {
   Console& console = screen_.console();
   if (console.outputIsTerminal()) {
-    console.showGraphicsScreen(
-        rows(console.outputIsUtf8() ? CellGlyphs::kBraille
-                                    : CellGlyphs::kAscii),
-        cursorRow_, text_.column() + 1);
+    std::vector<std::string> shown = rows(
+        console.outputIsUtf8() ? CellGlyphs::kBraille : CellGlyphs::kAscii);
+    // Most windows open with 24 rows; blank rows at the bottom beyond
+    // those are left out, so that such a window shows the whole screen.
+    while (shown.size() > kTerminalRows && shown.back().empty() &&
+           cursorRow_ < static_cast<int>(shown.size()))
+      shown.pop_back();
+    console.showGraphicsScreen(shown, cursorRow_, text_.column() + 1);
     return;
   }
   // Without a terminal the rows become part of the transcript, each on a

@@ -22,7 +22,8 @@ class ConsoleChannel;
 // The surface keeps its pixels, its text cells and, for pictures that keep
 // the vectors, every point and line in the order they were drawn. It shows
 // itself on the console: on a terminal in the terminal's alternate screen,
-// elsewhere as 25 plain text lines.
+// which needs 24 rows when the last one is blank, elsewhere as 25 plain
+// text lines.
 class GraphicsSurface {
  public:
   static constexpr int kWidth = 640;
@@ -30,6 +31,9 @@ class GraphicsSurface {
   static constexpr int kColumns = 80;
   static constexpr int kRows = 25;
   static constexpr int kCellSize = 8;
+  // The rows a terminal window needs at least: the screen less its blank
+  // rows at the bottom, down to this many.
+  static constexpr size_t kTerminalRows = 24;
 
   // A point (x1, y1 equal to x0, y0 and `point` set) or a line, in pixels;
   // parts outside the surface are not shown.
@@ -69,8 +73,9 @@ class GraphicsSurface {
   int cursorRow() const { return cursorRow_; }
 
   // Puts the cells on the console: on a terminal, braille dots for pixels
-  // (an ASCII stand-in when the output is not UTF-8); elsewhere the 25 rows
-  // as text lines with the ASCII stand-in.
+  // (an ASCII stand-in when the output is not UTF-8), the blank rows at the
+  // bottom beyond kTerminalRows left out; elsewhere the 25 rows as text
+  // lines with the ASCII stand-in.
   void show();
 
   bool pixel(int x, int y) const;

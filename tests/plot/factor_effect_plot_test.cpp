@@ -517,8 +517,9 @@ TEST(PlotOnATerminal, AlternateScreenWithBrailleOrAscii) {
         << c.utf8;
     // The cursor stands behind the last text when the key is awaited; the
     // text screen comes back as it was, with the writer where it stood.
+    // Row 25, blank in every plot, is left out: 24 rows fit the window.
     std::string after =
-        "<21,1><22,1>" + kContinueRow + "<23,1><24,1><25,1><22,29><key><leave>";
+        "<21,1><22,1>" + kContinueRow + "<23,1><24,1><22,29><key><leave>";
     EXPECT_EQ(after, shown.substr(shown.size() - after.size())) << c.utf8;
     EXPECT_EQ(8, screen.column());
     bool ascii = true;

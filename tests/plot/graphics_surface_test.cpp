@@ -279,6 +279,51 @@ TEST_F(SurfaceTest, GraphicsModeOnAndOff) {
   EXPECT_EQ("<enter><leave><enter><leave>", console.transcript());
 }
 
+// A terminal that keeps the rows it is given and the cursor's place.
+class RowsKeepingTerminal : public ScriptedConsole {
+ public:
+  bool outputIsTerminal() const override { return true; }
+  void showGraphicsScreen(const std::vector<std::string>& shownRows,
+                          int row, int) override {
+    rows = shownRows;
+    cursorRow = row;
+  }
+  std::vector<std::string> rows;
+  int cursorRow = 0;
+};
+
+// A terminal gets the screen without its blank last row, so that a window
+// of 24 rows shows it whole; a last row with pixels, text or the cursor on
+// it stays, and no more than that one row is left out.
+TEST(SurfaceOnATerminal, TheBlankLastRowIsLeftOut) {
+  const struct {
+    const char* name;
+    int pixelY;  // -1: none
+    int endLines;
+    const char* text;
+    size_t rows;
+  } cases[] = {
+      {"rows 24 and 25 blank", -1, 2, "x", 24},
+      {"a pixel on row 25", 199, 2, "x", 25},
+      {"a pixel on row 24 only", 191, 2, "x", 24},
+      {"text on row 25", -1, 24, "x", 25},
+      {"the cursor on row 25", -1, 24, "", 25},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RowsKeepingTerminal terminal;
+    ConsoleChannel screen{terminal};
+    GraphicsSurface surface{screen};
+    if (c.pixelY >= 0) surface.setPixel(3, c.pixelY, 1);
+    for (int n = 0; n < c.endLines; ++n) surface.text().endLine();
+    surface.text().writeText(c.text);
+    surface.show();
+    ASSERT_EQ(c.rows, terminal.rows.size());
+    EXPECT_EQ(1 + c.endLines, terminal.cursorRow);
+    EXPECT_EQ(c.text, terminal.rows[static_cast<size_t>(c.endLines)]);
+  }
+}
+
 TEST(LocaleCharset, FirstVariableSetDecides) {
   const struct {
     const char *all, *ctype, *lang;

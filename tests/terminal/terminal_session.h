@@ -276,6 +276,41 @@ class TerminalSession {
     }
   }
 
+  // The program run in the session's folder with the answers, one a line,
+  // on standard input from a file and its standard output into a file, as a
+  // pipe gives them, in the locale LANG=C; what it wrote there.
+  std::string pipedRun(const std::vector<std::string>& answers) {
+    std::string lines;
+    for (const std::string& answer : answers) lines += answer + "\n";
+    put(".answers", lines);
+    const pid_t child = fork();
+    if (child < 0) {
+      ADD_FAILURE() << "fork: " << std::strerror(errno);
+      return "";
+    }
+    if (child == 0) {
+      if (chdir(work_.c_str()) != 0) _exit(127);
+      const int in = open(".answers", O_RDONLY);
+      const int out = open(".transcript", O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      const int none = open("/dev/null", O_WRONLY);
+      if (in < 0 || out < 0 || none < 0) _exit(127);
+      dup2(in, STDIN_FILENO);
+      dup2(out, STDOUT_FILENO);
+      dup2(none, STDERR_FILENO);
+      setsid();
+      char* argv[] = {const_cast<char*>(kProgram.c_str()), nullptr};
+      char* environment[] = {const_cast<char*>("LANG=C"),
+                             const_cast<char*>("TZ=UTC"),
+                             const_cast<char*>("SOURCE_DATE_EPOCH=866383530"),
+                             nullptr};
+      execve(argv[0], argv, environment);
+      _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return readFile(work_ + "/.transcript");
+  }
+
   void type(const std::string& keys) {
     size_t done = 0;
     const SteadyClock::time_point start = SteadyClock::now();

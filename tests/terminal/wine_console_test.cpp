@@ -229,7 +229,8 @@ class WineConsole : public ::testing::Test {
 // the way back from it at a key.
 TEST_F(WineConsole, AnswersKeysAndThePlot) {
   WineSession run;
-  ASSERT_TRUE(run.start());
+  // 80 x 24, the size most windows open with: the plot fits.
+  ASSERT_TRUE(run.start(80, 24));
   answerOpening(run, "1", "");
 
   ASSERT_TRUE(run.waitFor(" TYPE <SPACEBAR> TO PROCEED", 15)) << run.screen();
@@ -251,6 +252,7 @@ TEST_F(WineConsole, AnswersKeysAndThePlot) {
   EXPECT_NE(std::string::npos, run.screen().find("\xE2\xA0", plot))
       << "no braille cells";
   EXPECT_NE(std::string::npos, run.screen().find("A1A2A3", plot));
+  EXPECT_EQ(std::string::npos, run.screen().find("THE PLOT NEEDS", plot));
   run.watch(1.0);
   EXPECT_EQ(std::string::npos, run.screen().find("\x1b[?1049l", plot))
       << "the plot did not wait for a key";
@@ -291,7 +293,8 @@ TEST_F(WineConsole, ASmallWindowShowsANoticeInPlaceOfThePlot) {
   ASSERT_TRUE(run.waitFor("\x1b[?1049h", 15)) << run.screen();
   const size_t plot = run.screen().find("\x1b[?1049h");
   ASSERT_TRUE(run.waitFor("THIS WINDOW IS 60 x 20", 5, plot)) << run.screen();
-  EXPECT_NE(std::string::npos, run.screen().find("THE PLOT NEEDS 80 x 25", plot));
+  EXPECT_NE(std::string::npos, run.screen().find("THE PLOT NEEDS 80 x 24", plot));
+  EXPECT_NE(std::string::npos, run.screen().find("PRESS A KEY TO GO ON", plot));
   EXPECT_EQ(std::string::npos, run.screen().find("A1A2A3", plot));
   run.type(" ");
   EXPECT_TRUE(run.waitFor("\x1b[?1049l", 5, plot)) << run.screen();
