@@ -96,10 +96,14 @@ bool takeUtf8CharacterType(bool environmentSaysUtf8) {
   return false;
 }
 
-// A terminal that the editor can drive: one with a name other than "dumb".
-bool terminalCanEdit() {
+// A terminal that takes cursor and screen sequences: one that names its
+// kind, and not as "dumb" (or "unknown", as some systems name a terminal they
+// know nothing of). Any other can only show lines of text, as a pipe takes
+// them.
+bool terminalHasCursorControl() {
   const char* name = std::getenv("TERM");
-  return name != nullptr && *name != '\0' && std::strcmp(name, "dumb") != 0;
+  return name != nullptr && *name != '\0' && std::strcmp(name, "dumb") != 0 &&
+         std::strcmp(name, "unknown") != 0;
 }
 
 // What a line editor takes as its prompt: a short line of printable ASCII,
@@ -120,6 +124,7 @@ PosixConsole::PosixConsole()
   openWhenClosed(STDERR_FILENO);
   inputIsTerminal_ = isatty(STDIN_FILENO) == 1;
   outputIsTerminal_ = isatty(STDOUT_FILENO) == 1;
+  screenControl_ = outputIsTerminal_ && terminalHasCursorControl();
   outputIsUtf8_ = charsetIsUtf8(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"),
                                 std::getenv("LANG"));
   if (inputIsTerminal_) keepTerminalMode();
@@ -127,8 +132,8 @@ PosixConsole::PosixConsole()
   // Beyond a file-size limit a write fails (EFBIG) and is reported like any
   // failed write, instead of the signal ending the program.
   signal(SIGXFSZ, SIG_IGN);
-  if (inputIsTerminal_ && outputIsTerminal_ && LineEditor::available() &&
-      terminalCanEdit() && takeUtf8CharacterType(outputIsUtf8_))
+  if (inputIsTerminal_ && screenControl_ && LineEditor::available() &&
+      takeUtf8CharacterType(outputIsUtf8_))
     editor_ = std::make_unique<LineEditor>(editorByte, this, kMaxAnswerLength);
 }
 
@@ -218,11 +223,11 @@ void PosixConsole::writeError(std::string_view line) {
 }
 
 void PosixConsole::clearScreen() {
-  if (outputIsTerminal_) writeBytes(kClearScreen);
+  if (screenControl_) writeBytes(kClearScreen);
 }
 
 void PosixConsole::enterGraphicsScreen() {
-  if (!outputIsTerminal_ || onGraphicsScreen_) return;
+  if (!screenControl_ || onGraphicsScreen_) return;
   setRestoreSequence(kLeaveAlternateScreen);
   writeBytes(kEnterAlternateScreen);
   onGraphicsScreen_ = true;
@@ -238,13 +243,13 @@ void PosixConsole::leaveGraphicsScreen() {
 }
 
 void PosixConsole::moveCursor(int row, int column) {
-  if (!outputIsTerminal_) return;
+  if (!screenControl_) return;
   writeBytes(cursorTo(row, column));
 }
 
 void PosixConsole::showGraphicsScreen(const std::vector<std::string>& rows,
                                       int cursorRow, int cursorColumn) {
-  if (!outputIsTerminal_) return;
+  if (!screenControl_) return;
   graphics_ = {rows, cursorRow, cursorColumn};
   drawGraphicsScreen();
 }

@@ -19,9 +19,12 @@
 // the terminal back as it was before it stops the program; when the program
 // is continued, a wait takes the terminal again and draws the graphics
 // screen again, as it does when the window changes size. With a terminal on
-// both sides and a UTF-8 locale, answers are read with a line editor.
-// SIGINT, SIGTERM and SIGHUP end every wait, a read of the answers
-// included (see interruption()).
+// both sides that takes cursor control and a UTF-8 locale, answers are read
+// with a line editor. A terminal without cursor control (TERM unset, "dumb"
+// or "unknown") gets the output that a pipe gets: plain lines, no screen
+// sequences, the graphics screen as lines of text; control characters from
+// the text still show as "?". SIGINT, SIGTERM and SIGHUP end every wait, a
+// read of the answers included (see interruption()).
 // Without a terminal (answers from a pipe or a file) pauses take no time, a
 // wait for a key uses up the next input line only when it is blank, and
 // every answer read is echoed so that the transcript reads like the screen.
@@ -44,7 +47,7 @@ class PosixConsole : public Console {
   std::optional<std::string> readFileName(std::string_view extension) override;
   void pause(int seconds) override;
   void waitForKey() override;
-  bool outputIsTerminal() const override { return outputIsTerminal_; }
+  bool outputIsTerminal() const override { return screenControl_; }
   void enterGraphicsScreen() override;
   void leaveGraphicsScreen() override;
   void moveCursor(int row, int column) override;
@@ -83,7 +86,10 @@ class PosixConsole : public Console {
   void drawGraphicsScreen();
 
   bool inputIsTerminal_ = false;
+  // Output to a terminal shows control characters from the text as "?";
+  // only a terminal with cursor control gets the screen's sequences.
   bool outputIsTerminal_ = false;
+  bool screenControl_ = false;
   bool outputIsUtf8_ = false;
   bool onGraphicsScreen_ = false;
   bool outputFailed_ = false;

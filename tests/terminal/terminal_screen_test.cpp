@@ -237,6 +237,45 @@ TEST_F(TerminalRun, ThePlotFitsA24RowWindow) {
   }
 }
 
+// A terminal without cursor control (TERM "dumb", unset or "unknown") gets
+// what a pipe gets: not one escape sequence in the whole run, the plot as
+// its 25 text rows, no line editor even in a UTF-8 locale. Keys still end
+// the waits, and control characters of a title still show as "?".
+TEST_F(TerminalRun, ATerminalWithoutCursorControlGetsPlainLines) {
+  const struct {
+    const char* term;
+    std::vector<std::string> locale;
+  } cases[] = {
+      {"dumb", kUtf8},
+      {"", {"LANG=C"}},
+      {"unknown", {"LANG=C"}},
+  };
+  const std::vector<std::string> answers = {"no",      "1",      "CTRL.PAR", "",
+                                            "",        "2,2,2,2", "0,0,0,0"};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("TERM=") + c.term);
+    TerminalSession run;
+    ASSERT_EQ("", run.problem());
+    const std::string example = readFile(examplesFolder() + "/SPLD4.PAR");
+    run.put("CTRL.PAR", "POROSITY \x1b]0;owned\x07 END" +
+                            example.substr(example.find("\r\n")));
+    run.put("CTRL.DAT", readFile(examplesFolder() + "/SPLD4.DAT"));
+    run.setTerminalType(c.term);
+    run.start(std::vector<Answer>(answers.begin(), answers.end()), c.locale);
+    ASSERT_TRUE(run.ends()) << run.screen();
+    EXPECT_TRUE(run.exitedWith(0)) << run.screen();
+    EXPECT_EQ(std::string::npos, run.screen().find('\x1b'))
+        << ::testing::PrintToString(run.screen());
+    EXPECT_TRUE(run.shown("POROSITY ?]0;owned? END")) << run.screen();
+    EXPECT_GT(run.keyWaits(), 0);
+    EXPECT_EQ("", run.modeChange());
+
+    const std::vector<std::string> shown = plotRowsIn(linesOf(run.screen()));
+    ASSERT_EQ(25u, shown.size()) << run.screen();
+    EXPECT_EQ(plotRowsIn(linesOf(run.pipedRun(answers))), shown);
+  }
+}
+
 // In tmux at 80 x 24 (no status line) with a UTF-8 locale the plot shows:
 // its curves in braille cells, all of its text on the screen. Skipped
 // where tmux is not installed.

@@ -236,8 +236,9 @@ class TerminalSession {
     settings.insert(settings.end(), locale.begin(), locale.end());
     // No editor settings of the user's own.
     settings.push_back("EDITRC=/dev/null");
-    editorExpected_ = namesUtf8(locale);
-    settings.push_back("TERM=xterm-256color");
+    editorExpected_ = namesUtf8(locale) && !terminalType_.empty() &&
+                      terminalType_ != "dumb" && terminalType_ != "unknown";
+    if (!terminalType_.empty()) settings.push_back("TERM=" + terminalType_);
     settings.push_back(std::string("PS1=") + kShellPrompt);
     settings.push_back("HISTFILE=/dev/null");
     std::vector<char*> environment;
@@ -275,6 +276,9 @@ class TerminalSession {
       _exit(127);
     }
   }
+
+  // The TERM of the runs started from now on; "" leaves TERM unset.
+  void setTerminalType(const std::string& type) { terminalType_ = type; }
 
   // The program run in the session's folder with the answers, one a line,
   // on standard input from a file and its standard output into a file, as a
@@ -544,6 +548,7 @@ class TerminalSession {
   }
 
   std::string problem_;
+  std::string terminalType_ = "xterm-256color";
   size_t markAt_ = 0;
   int master_ = -1;
   int slave_ = -1;
