@@ -4,6 +4,7 @@
 
 #include "driver/questions.h"
 #include "platform/control_characters.h"
+#include "platform/file_name_question.h"
 #include "platform/file_system.h"
 #include "report/console_channel.h"
 #include "report/text_width.h"
@@ -18,7 +19,34 @@ bool endsWith(const std::string& text, const std::string& tail) {
          text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
+// The one item of an answer, as the file questions take it; nothing for an
+// answer of more items, which they refuse.
+std::optional<std::string> onlyItem(const std::string& answer) {
+  std::vector<std::string> items = answerItems(answer);
+  if (items.size() != 1) return std::nullopt;
+  return items[0];
+}
+
 }  // namespace
+
+std::optional<std::string> parameterFileFor(const std::string& answer) {
+  std::optional<std::string> name = onlyItem(answer);
+  if (!name || name->find('/') != std::string::npos ||
+      !isUsableFileName(*name))
+    return std::nullopt;
+  std::optional<std::string> baseName = baseNameFor(*name);
+  if (!baseName) return std::nullopt;
+  return *baseName + ".PAR";
+}
+
+std::optional<std::string> dataFileFor(const std::string& answer,
+                                       const std::string& defaultName) {
+  std::optional<std::string> name = onlyItem(answer);
+  if (!name) return std::nullopt;
+  std::string opened = dataFileNameFor(*name, defaultName);
+  if (!isUsableFileName(opened)) return std::nullopt;
+  return opened;
+}
 
 void printBanner(ConsoleChannel& screen, const std::string& todayText) {
   screen.writeLine("  STATIC PROBLEMS using L9 ORTHOGONAL ARRAY");
@@ -62,7 +90,9 @@ std::string askParameterFileName(ConsoleChannel& screen) {
   for (;;) {
     screen.writeLine("  TYPE THE FILENAME.EXT  WHICH CONTAINS PARAMETER DATA");
     screen.writeLine("  <CR> TO READ FROM THE DEFAULT FILE 'SPLD4.PAR' ");
-    std::string answer = askFileName(screen, ".PAR");
+    std::string answer = askFileName(
+        screen, {{".PAR"}, parameterFileFor,
+                 "NAME.PAR (NAME of at most 7 characters)"});
     // The base name is the stem of every report file: it must not lead
     // out of the current directory.
     if (answer.find('/') != std::string::npos) {
@@ -108,7 +138,13 @@ std::string askDataFileName(ConsoleChannel& screen,
   screen.writeText(defaultName);
   screen.writeText("'");
   screen.endLine();
-  return dataFileNameFor(askFileName(screen, ".DAT"), defaultName);
+  const FileNameQuestion question = {
+      {".DAT", ".CSV"},
+      [&defaultName](const std::string& answer) {
+        return dataFileFor(answer, defaultName);
+      },
+      "NAME.DAT, or NAME.CSV in any case"};
+  return dataFileNameFor(askFileName(screen, question), defaultName);
 }
 
 SnType askSnType(ConsoleChannel& screen, const std::string& experimentTitle) {

@@ -41,6 +41,14 @@ std::string defaultDataFileName(FileSystem& files, const std::string& baseName);
 std::string askDataFileName(ConsoleChannel& screen,
                             const std::string& defaultName);
 
+// The file that an answer to the parameter-file question opens: its base
+// name and ".PAR"; nothing for an answer that the question refuses.
+std::optional<std::string> parameterFileFor(const std::string& answer);
+// The file that an answer to the data-file question opens; nothing for an
+// answer that the question refuses.
+std::optional<std::string> dataFileFor(const std::string& answer,
+                                       const std::string& defaultName);
+
 // The experiment title, then the S/N menu until an answer from 1 to 5.
 SnType askSnType(ConsoleChannel& screen, const std::string& experimentTitle);
 

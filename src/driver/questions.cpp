@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/console.h"
+#include "platform/file_name_question.h"
 #include "run/run_stopped.h"
 #include "report/console_channel.h"
 #include "report/number_syntax.h"
@@ -19,11 +20,11 @@ std::string trimmed(const std::string& text) {
   return text.substr(first, last - first);
 }
 
-// `fileExtension` names the kind of file an answer names, if it names one.
+// `fileQuestion` is the question's, when the answer names a file.
 std::string readAnswerLine(ConsoleChannel& screen,
-                           std::string_view fileExtension = {}) {
+                           const FileNameQuestion* fileQuestion = nullptr) {
   if (screen.column() != 0) screen.endLine();
-  std::optional<std::string> line = screen.readLine("? ", fileExtension);
+  std::optional<std::string> line = screen.readLine("? ", fileQuestion);
   if (!line)
     failRun(" NO MORE INPUT: THE QUESTION WAS NOT ANSWERED",
             screen.console().answerWasTooLong()
@@ -89,15 +90,28 @@ std::optional<int16_t> integerAnswer(const std::string& item) {
   return static_cast<int16_t>(whole);
 }
 
-std::string askText(ConsoleChannel& screen) { return askFileName(screen, {}); }
+namespace {
 
-std::string askFileName(ConsoleChannel& screen, std::string_view extension) {
+// One item, the answer; a line with more is refused.
+std::string askOneItem(ConsoleChannel& screen,
+                       const FileNameQuestion* fileQuestion) {
   for (;;) {
     std::vector<std::string> items =
-        answerItems(readAnswerLine(screen, extension));
+        answerItems(readAnswerLine(screen, fileQuestion));
     if (items.size() == 1) return items[0];
     refuse(screen);
   }
+}
+
+}  // namespace
+
+std::string askText(ConsoleChannel& screen) {
+  return askOneItem(screen, nullptr);
+}
+
+std::string askFileName(ConsoleChannel& screen,
+                        const FileNameQuestion& question) {
+  return askOneItem(screen, &question);
 }
 
 std::optional<int16_t> askIntegerOrEmpty(ConsoleChannel& screen) {

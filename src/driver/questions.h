@@ -9,6 +9,7 @@
 #include <vector>
 
 class ConsoleChannel;
+struct FileNameQuestion;
 
 // Answers to console questions. Each shows the prompt "? " on a new line
 // and reads one line. Blanks around the answer are ignored; in a question
@@ -19,9 +20,10 @@ class ConsoleChannel;
 
 // A text answer; the empty line gives the empty text.
 std::string askText(ConsoleChannel& screen);
-// A text answer that names a file, usually one ending in `extension`
-// (".PAR"), which a line editor offers to complete.
-std::string askFileName(ConsoleChannel& screen, std::string_view extension);
+// A text answer that names a file, as `question` reads it, for a line
+// editor to complete the names of the files it opens.
+std::string askFileName(ConsoleChannel& screen,
+                        const FileNameQuestion& question);
 
 // A whole number; the empty line gives 0. A number that is not whole is
 // rounded half to even; a number outside 16 bits is refused.

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file_name_question.h"
+
 // The text console as the program sees it: bytes out, lines in, pauses and
 // waits for a key. Column keeping and the 80-column rule live above this, in
 // the console channel.
@@ -37,9 +39,10 @@ class Console {
   virtual bool answerWasTooLong() const { return false; }
   // An answer that names a file: read as readLine reads it, but where a
   // line editor reads it, Tab offers the names of the files in the current
-  // directory that end in `extension`.
-  virtual std::optional<std::string> readFileName(std::string_view extension) {
-    (void)extension;
+  // directory that the question opens as they are typed.
+  virtual std::optional<std::string> readFileName(
+      const FileNameQuestion& question) {
+    (void)question;
     return readLine();
   }
   // A pause that a key press ends early; the key is used up.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/control_characters.h"
+
 #if L9STATIC_LINE_EDITOR
 #include <dirent.h>
 #include <editline/readline.h>
@@ -55,7 +57,7 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
 // libedit keeps one editor per process behind its readline calls; this is
 // the object its callbacks serve while a line is read.
 LineEditor* reading = nullptr;
-std::string completionExtension;
+const FileNameQuestion* completionQuestion = nullptr;
 
 int characterForLibedit(FILE*) {
   return reading != nullptr ? reading->nextCharacter() : -1;
@@ -87,26 +89,41 @@ std::string commonPrefix(const std::vector<std::string>& names) {
   return prefix;
 }
 
+// Lines under the line being edited; a control character in a file name
+// shows as "?", as all text from outside does on a terminal.
+void showUnderTheLine(const std::string& lines) {
+  const std::string shown =
+      "\n" + withControlsAsQuestionMarks(lines, true) + "\n";
+  std::fputs(shown.c_str(), rl_outstream);
+  std::fflush(rl_outstream);
+}
+
 // Tab: the whole answer up to the cursor is the beginning of a file name.
 // One name that fits is completed; several are completed as far as they
-// agree, and when that adds nothing they are listed under the line. No
-// bell, and no "~user" expansion.
+// agree, and when that adds nothing they are listed under the line. Where
+// only names that the question would not open as typed fit, the lines
+// under the line say so. No bell, and no "~user" expansion.
 int completeFileName(int, int) {
-  if (completionExtension.empty() || rl_line_buffer == nullptr) return 0;
+  if (completionQuestion == nullptr || rl_line_buffer == nullptr) return 0;
   const std::string typed(rl_line_buffer,
                           static_cast<size_t>(std::max(rl_point, 0)));
-  const std::vector<std::string> matches =
-      fileNameCompletions(currentDirectoryFiles(), typed, completionExtension);
-  if (matches.empty()) return 0;
+  const FileNameCompletions found = fileNameCompletions(
+      currentDirectoryFiles(), typed, *completionQuestion);
+  const std::vector<std::string>& matches = found.names;
   const std::string common = commonPrefix(matches);
-  if (common.size() > typed.size()) {
+  if (!found.notes.empty()) {
+    std::string lines;
+    for (const std::string& note : found.notes)
+      lines += (lines.empty() ? "" : "\n") + note;
+    showUnderTheLine(lines);
+  } else if (common.size() > typed.size()) {
     rl_insert_text(common.substr(typed.size()).c_str());
   } else if (matches.size() > 1) {
-    std::string list = "\n";
+    std::string list;
     for (const std::string& name : matches) list += name + "  ";
-    list += "\n";
-    std::fputs(list.c_str(), rl_outstream);
-    std::fflush(rl_outstream);
+    showUnderTheLine(list);
+  } else {
+    return 0;
   }
   // libedit shows nothing of what a bound function changed.
   if (reading != nullptr) reading->redraw();
@@ -139,22 +156,40 @@ void setUpLibedit() {
 
 }  // namespace
 
-std::vector<std::string> fileNameCompletions(
-    const std::vector<std::string>& names, std::string_view prefix,
-    std::string_view extension) {
-  std::vector<std::string> matches;
+FileNameCompletions fileNameCompletions(const std::vector<std::string>& names,
+                                        std::string_view prefix,
+                                        const FileNameQuestion& question) {
+  FileNameCompletions found;
+  std::vector<std::string> others;
   for (const std::string& name : names) {
-    if (name.size() < prefix.size() || name.size() < extension.size() ||
+    if (name.size() < prefix.size() ||
         name.compare(0, prefix.size(), prefix) != 0)
       continue;
-    if (!sameIgnoringCase(
-            std::string_view(name).substr(name.size() - extension.size()),
-            extension))
-      continue;
-    matches.push_back(name);
+    const bool usualEnding = std::any_of(
+        question.endings.begin(), question.endings.end(),
+        [&name](const std::string& ending) {
+          return name.size() >= ending.size() &&
+                 sameIgnoringCase(std::string_view(name).substr(
+                                      name.size() - ending.size()),
+                                  ending);
+        });
+    if (!usualEnding) continue;
+    if (question.opens && question.opens(name) == name)
+      found.names.push_back(name);
+    else
+      others.push_back(name);
   }
-  std::sort(matches.begin(), matches.end());
-  return matches;
+  std::sort(found.names.begin(), found.names.end());
+  if (!found.names.empty()) return found;
+  std::sort(others.begin(), others.end());
+  for (const std::string& name : others) {
+    const std::optional<std::string> opened =
+        question.opens ? question.opens(name) : std::nullopt;
+    found.notes.push_back(
+        name + (opened ? " would be read as " + *opened : " would be refused") +
+        ": the program opens " + question.opensWhat);
+  }
+  return found;
 }
 
 LineEditor::LineEditor(NextByte next, void* context, size_t maxLength)
@@ -246,10 +281,10 @@ int LineEditor::nextCharacter() {
 
 bool LineEditor::available() { return true; }
 
-std::optional<std::string> LineEditor::readLine(const std::string& prompt,
-                                                std::string_view extension) {
+std::optional<std::string> LineEditor::readLine(
+    const std::string& prompt, const FileNameQuestion* question) {
   setUpLibedit();
-  completionExtension = std::string(extension);
+  completionQuestion = question;
   lineLength_ = 0;
   tooLong_ = false;
   pending_ = -1;
@@ -262,6 +297,7 @@ std::optional<std::string> LineEditor::readLine(const std::string& prompt,
   char* line = readline(prompt.c_str());
   reading_ = false;
   reading = nullptr;
+  completionQuestion = nullptr;
   if (line == nullptr) return std::nullopt;
   std::string text = line;
   std::free(line);
@@ -283,7 +319,7 @@ void LineEditor::resize() {
 bool LineEditor::available() { return false; }
 
 std::optional<std::string> LineEditor::readLine(const std::string&,
-                                                std::string_view) {
+                                                const FileNameQuestion*) {
   return std::nullopt;
 }
 

@@ -7,11 +7,13 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file_name_question.h"
+
 // Answers typed at a terminal, read with libedit's line editor: the cursor
 // keys, Home and End, Delete, the usual Emacs keys, the answers given
 // earlier in the run with Up and Down, and Tab completing names of files in
-// the current directory. The editor reads UTF-8 text; the console uses it
-// only where the terminal's locale is UTF-8.
+// the current directory that a file-name question opens. The editor reads
+// UTF-8 text; the console uses it only where the terminal's locale is UTF-8.
 //
 // The console keeps the terminal and its signals: the editor installs no
 // signal handler, and it reads every byte through the console's wait, which
@@ -34,10 +36,11 @@ class LineEditor {
 
   // One line after `prompt`, which the editor shows; nothing at the end of
   // the input (Ctrl-D on an empty line) and for a line longer than allowed.
-  // Tab completes names ending in `extension` (in any case); with no
-  // extension, Tab is a character like any other.
+  // With a file-name question, Tab completes the names of files in the
+  // current directory that the question opens as typed (see
+  // fileNameCompletions); without one, Tab is a character like any other.
   std::optional<std::string> readLine(const std::string& prompt,
-                                      std::string_view extension);
+                                      const FileNameQuestion* question);
   // True when the last line was longer than allowed.
   bool lineWasTooLong() const { return tooLong_; }
 
@@ -70,10 +73,18 @@ class LineEditor {
   std::string fedKeys_;          // keys for libedit before the next typed
 };
 
-// The names among `names` that begin with `prefix` and end in `extension`,
-// which is compared without regard to case; sorted.
-std::vector<std::string> fileNameCompletions(
-    const std::vector<std::string>& names, std::string_view prefix,
-    std::string_view extension);
+// What Tab offers for the names among `names` that begin with `prefix` and
+// end in one of the question's endings (in any case): the names that the
+// question opens as they are typed, sorted. Only when there are none, one
+// line for each of the others, saying what the question would open for it
+// instead, or that it would refuse it ("trial.par would be read as
+// trial.p.PAR: the program opens NAME.PAR").
+struct FileNameCompletions {
+  std::vector<std::string> names;
+  std::vector<std::string> notes;
+};
+FileNameCompletions fileNameCompletions(const std::vector<std::string>& names,
+                                        std::string_view prefix,
+                                        const FileNameQuestion& question);
 
 #endif  // L9STATIC_PLATFORM_LINE_EDITOR_H_

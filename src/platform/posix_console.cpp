@@ -340,7 +340,7 @@ int PosixConsole::nextEditorByte() {
 }
 
 std::optional<std::string> PosixConsole::readEdited(
-    std::string_view extension) {
+    const FileNameQuestion* question) {
   if (answers_.ended() || answers_.tooLong()) return std::nullopt;
   // The editor draws the prompt again from the start of the line.
   std::string prompt;
@@ -350,7 +350,7 @@ std::optional<std::string> PosixConsole::readEdited(
   }
   flushOutput();
   editing_ = true;
-  std::optional<std::string> line = editor_->readLine(prompt, extension);
+  std::optional<std::string> line = editor_->readLine(prompt, question);
   editing_ = false;
   pendingLine_.clear();
   if (!line) answers_.end(editor_->lineWasTooLong());
@@ -358,9 +358,9 @@ std::optional<std::string> PosixConsole::readEdited(
 }
 
 std::optional<std::string> PosixConsole::readFileName(
-    std::string_view extension) {
+    const FileNameQuestion& question) {
   if (endingSignal() != 0) return std::nullopt;
-  if (editor_) return readEdited(extension);
+  if (editor_) return readEdited(&question);
   return readLine();
 }
 
@@ -396,7 +396,7 @@ bool PosixConsole::readInput(std::string& into) {
 
 std::optional<std::string> PosixConsole::readLine() {
   if (endingSignal() != 0) return std::nullopt;
-  if (editor_) return readEdited({});
+  if (editor_) return readEdited(nullptr);
   flushOutput();
   std::optional<std::string> line = answers_.takeLine();
   if (!line) return std::nullopt;

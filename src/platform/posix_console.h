@@ -44,7 +44,8 @@ class PosixConsole : public Console {
   void clearScreen() override;
   std::optional<std::string> readLine() override;
   bool answerWasTooLong() const override { return answers_.tooLong(); }
-  std::optional<std::string> readFileName(std::string_view extension) override;
+  std::optional<std::string> readFileName(
+      const FileNameQuestion& question) override;
   void pause(int seconds) override;
   void waitForKey() override;
   bool outputIsTerminal() const override { return screenControl_; }
@@ -79,7 +80,7 @@ class PosixConsole : public Console {
   bool awaitInput(int timeoutMilliseconds);
   void answerScreenSignals();
   // An answer read with the line editor.
-  std::optional<std::string> readEdited(std::string_view extension);
+  std::optional<std::string> readEdited(const FileNameQuestion* question);
   // The editor's bytes, read through the wait.
   static int editorByte(void* console);
   int nextEditorByte();

@@ -34,12 +34,12 @@ void ConsoleChannel::waitForKey() {
 }
 
 std::optional<std::string> ConsoleChannel::readLine(
-    std::string_view prompt, std::string_view fileExtension) {
+    std::string_view prompt, const FileNameQuestion* fileQuestion) {
   beforeWaiting();
   writeText(prompt);
-  std::optional<std::string> line = fileExtension.empty()
+  std::optional<std::string> line = fileQuestion == nullptr
                                         ? console_.readLine()
-                                        : console_.readFileName(fileExtension);
+                                        : console_.readFileName(*fileQuestion);
   endWhenInterrupted(console_);
   if (line) column_ = 0;
   return line;

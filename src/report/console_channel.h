@@ -9,6 +9,7 @@
 #include "report/channel.h"
 
 class Console;
+struct FileNameQuestion;
 
 // The screen as a channel: 80 columns wide. An item that does not fit in
 // the rest of the line starts a new line (unless the line is still empty),
@@ -33,10 +34,10 @@ class ConsoleChannel : public ReportChannel {
   void waitForKey();
   // Shows `prompt`, then reads one answer line; the cursor stands at the
   // start of the next line after it. Nothing once the input is over. An
-  // answer that names a file gives the extension such files usually have
-  // (".PAR"), for a line editor to offer their names.
-  std::optional<std::string> readLine(std::string_view prompt,
-                                      std::string_view fileExtension = {});
+  // answer that names a file gives its question, for a line editor to offer
+  // the names of the files it opens.
+  std::optional<std::string> readLine(
+      std::string_view prompt, const FileNameQuestion* fileQuestion = nullptr);
 
  protected:
   void beginItem(int width) override;

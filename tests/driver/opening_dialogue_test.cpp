@@ -40,6 +40,35 @@ TEST(OpeningDialogue, DataFileNameFromTheAnswer) {
             dataFileNameFor("/data/RUNS/LONGER_THAN_SEVEN", "X"));
 }
 
+// What the file questions open for an answer, as Tab completion asks it:
+// the name rules above, after the answer's items are taken, and nothing
+// for an answer the question refuses.
+TEST(OpeningDialogue, TheFileThatAnAnswerOpens) {
+  const struct {
+    const char* answer;
+    std::optional<std::string> parameterFile;
+    std::optional<std::string> dataFile;  // with the base name SPLD4
+  } cases[] = {
+      {"AB.PAR", std::string("AB.PAR"), std::string("AB.PAR.DAT")},
+      {"trial.par", std::string("trial.p.PAR"), std::string("trial.par.DAT")},
+      {"trial.dat", std::string("trial.d.PAR"), std::string("trial.dat.DAT")},
+      {"RUNS.DAT", std::string("RUNS.DA.PAR"), std::string("RUNS.DAT")},
+      {"runs.Csv", std::string("runs.Cs.PAR"), std::string("runs.Csv")},
+      {"ABCDEFGH.PAR", std::nullopt, std::string("ABCDEFGH.PAR.DAT")},
+      {"  AB.PAR ", std::string("AB.PAR"), std::string("AB.PAR.DAT")},
+      {"", std::string("SPLD4.PAR"), std::string("SPLD4.DAT")},
+      // Refused: two items, a folder, a control character.
+      {"A,B.PAR", std::nullopt, std::nullopt},
+      {"sub/AB.PAR", std::nullopt, std::string("sub/AB.PAR.DAT")},
+      {"AB\x1b.PAR", std::nullopt, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    EXPECT_EQ(c.parameterFile, parameterFileFor(c.answer));
+    EXPECT_EQ(c.dataFile, dataFileFor(c.answer, "SPLD4"));
+  }
+}
+
 class DialogueTest : public ::testing::Test {
  protected:
   void answers(std::vector<std::string> lines) {

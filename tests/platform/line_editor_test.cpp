@@ -2,33 +2,100 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
-TEST(FileNameCompletions, PrefixAndExtensionInAnyCase) {
+// Two questions with rules of their own: the first opens a name ending in
+// ".PAR" as typed when it is at most 11 characters long, refuses a longer
+// one, and reads any other as its first 7 characters and ".PAR"; the
+// second opens names ending in ".DAT", or in ".csv" in any case, as typed
+// and adds ".DAT" to any other.
+bool endsIn(const std::string& name, const std::string& tail) {
+  return name.size() >= tail.size() &&
+         name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+const FileNameQuestion kParameterQuestion = {
+    {".PAR"},
+    [](const std::string& answer) -> std::optional<std::string> {
+      if (!endsIn(answer, ".PAR")) return answer.substr(0, 7) + ".PAR";
+      if (answer.size() > 11) return std::nullopt;
+      return answer;
+    },
+    "NAME.PAR"};
+
+const FileNameQuestion kDataQuestion = {
+    {".DAT", ".CSV"},
+    [](const std::string& answer) -> std::optional<std::string> {
+      std::string tail = answer.substr(answer.size() < 4 ? 0 : answer.size() - 4);
+      for (char& c : tail) c = static_cast<char>(std::toupper(c));
+      return endsIn(answer, ".DAT") || tail == ".CSV" ? answer
+                                                       : answer + ".DAT";
+    },
+    "NAME.DAT"};
+
+// Tab offers only the names that the question opens as typed; where other
+// spellings alone begin with what was typed, it says what each would be
+// read as, or that it would be refused.
+TEST(FileNameCompletions, OnlyNamesThatOpenAsTyped) {
   const std::vector<std::string> names = {
-      "SPLD4.PAR",     "spld5.par", "SPLD4.DAT", "PAINT.Par",
-      "SPLD4.PAR.BAK", "NOTES",     "X.PAR",     ".PAR"};
+      "SPLD4.PAR", "spld5.par",    "SPLD4.DAT",    "PAINT.Par",
+      "NOTES",     "X.PAR",        ".PAR",         "trial.par",
+      "LONGNAME.PAR", "RUNS.csv", "runs2.CSV",    "runs3.Csv",
+      "runs.dat",  "SPLD4.PAR.BAK"};
   const struct {
     const char* prefix;
-    const char* extension;
-    std::vector<std::string> matches;
+    const FileNameQuestion* question;
+    std::vector<std::string> offered;
+    std::vector<std::string> notes;
   } cases[] = {
-      {"", ".PAR", {".PAR", "PAINT.Par", "SPLD4.PAR", "X.PAR", "spld5.par"}},
-      {"SP", ".PAR", {"SPLD4.PAR"}},
-      {"sp", ".PAR", {"spld5.par"}},
-      {"SPLD4", ".DAT", {"SPLD4.DAT"}},
+      {"", &kParameterQuestion, {".PAR", "SPLD4.PAR", "X.PAR"}, {}},
+      {"SP", &kParameterQuestion, {"SPLD4.PAR"}, {}},
       // The prefix may run into the extension, or be the whole name.
-      {"SPLD4.P", ".PAR", {"SPLD4.PAR"}},
-      {"SPLD4.PAR", ".PAR", {"SPLD4.PAR"}},
-      {"Q", ".PAR", {}},
-      {"NOTES", ".DAT", {}},
+      {"SPLD4.P", &kParameterQuestion, {"SPLD4.PAR"}, {}},
+      {"SPLD4.PAR", &kParameterQuestion, {"SPLD4.PAR"}, {}},
+      {"tr",
+       &kParameterQuestion,
+       {},
+       {"trial.par would be read as trial.p.PAR: the program opens "
+        "NAME.PAR"}},
+      {"sp",
+       &kParameterQuestion,
+       {},
+       {"spld5.par would be read as spld5.p.PAR: the program opens "
+        "NAME.PAR"}},
+      {"PAINT",
+       &kParameterQuestion,
+       {},
+       {"PAINT.Par would be read as PAINT.P.PAR: the program opens "
+        "NAME.PAR"}},
+      {"L",
+       &kParameterQuestion,
+       {},
+       {"LONGNAME.PAR would be refused: the program opens NAME.PAR"}},
+      {"Q", &kParameterQuestion, {}, {}},
+      {"SPLD4", &kDataQuestion, {"SPLD4.DAT"}, {}},
+      // Spreadsheet files in any case open as typed.
+      {"R", &kDataQuestion, {"RUNS.csv"}, {}},
+      {"runs", &kDataQuestion, {"runs2.CSV", "runs3.Csv"}, {}},
+      {"runs.",
+       &kDataQuestion,
+       {},
+       {"runs.dat would be read as runs.dat.DAT: the program opens "
+        "NAME.DAT"}},
+      {"NOTES", &kDataQuestion, {}, {}},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(c.matches, fileNameCompletions(names, c.prefix, c.extension))
-        << c.prefix << " " << c.extension;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.prefix);
+    const FileNameCompletions found =
+        fileNameCompletions(names, c.prefix, *c.question);
+    EXPECT_EQ(c.offered, found.names);
+    EXPECT_EQ(c.notes, found.notes);
+  }
 }
 
 // Bytes handed to the editor one by one, as the console's wait hands them.

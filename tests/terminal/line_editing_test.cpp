@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,61 @@ TEST_F(TerminalRun, TabCompletesTheFileNames) {
   EXPECT_TRUE(run.shown("l9static: ZETA.DAT")) << run.screen();
   EXPECT_TRUE(run.exitedWith(2)) << run.screen();
   EXPECT_EQ("", run.modeChange());
+}
+
+// Tab offers only what the question opens as typed: where only trial.par,
+// or only trial.dat, begins with "tr", it completes nothing and says what
+// that name would be read as; the answer "tr" is then read as typed. A
+// spreadsheet's table opens as typed, and Tab completes its name.
+TEST_F(TerminalRun, TabOffersOnlyNamesThatOpen) {
+  const struct {
+    const char* name;
+    std::vector<std::string> files;
+    std::vector<Answer> answers;
+    const char* note;
+    const char* opened;
+  } cases[] = {
+      // A name that would set the window title is refused, and shown with
+      // "?" for its control characters.
+      {"the parameter file",
+       {"trial.par", "tr\x1b]0;owned\x07.par"},
+       {"no", "", "tr\t"},
+       "\r\ntr?]0;owned?.par would be refused: the program opens NAME.PAR "
+       "(NAME of at most 7 characters)\r\n"
+       "trial.par would be read as trial.p.PAR: the program opens "
+       "NAME.PAR (NAME of at most 7 characters)\r\n",
+       "l9static: cannot open tr.PAR"},
+      {"the data file",
+       {"TRIAL.PAR", "trial.dat"},
+       {"no", "", "TR\t", "tr\t"},
+       "\r\ntrial.dat would be read as trial.dat.DAT: the program opens "
+       "NAME.DAT, or NAME.CSV in any case\r\n",
+       "l9static: cannot open tr.DAT"},
+      // A spreadsheet's table, in any case, opens as typed: Tab completes
+      // it, and it is read as a table (this one is the data file's text).
+      {"a spreadsheet file",
+       {"TRIAL.PAR", "trial.Csv"},
+       {"no", "", "TR\t", "tr\t"},
+       "? trial.Csv\r\n",
+       "trial.Csv: no header row beginning with Run"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TerminalSession run;
+    ASSERT_EQ("", run.problem());
+    for (const std::string& file : c.files)
+      run.put(file, readFile(examplesFolder() + "/SPLD4" +
+                             (std::tolower(file.back()) == 'r' ? ".PAR"
+                                                               : ".DAT")));
+    run.start(c.answers, kUtf8);
+    ASSERT_TRUE(run.ends()) << run.screen();
+    EXPECT_TRUE(run.exitedWith(2)) << run.screen();
+    EXPECT_TRUE(run.shown(c.note))
+        << ::testing::PrintToString(run.screenAfter("'SPLD4.PAR'"));
+    EXPECT_TRUE(run.shown(c.opened)) << run.screen();
+    EXPECT_FALSE(run.shown("\x1b]0;")) << run.screen();
+    EXPECT_EQ("", run.modeChange());
+  }
 }
 
 // Ctrl-D on an empty line ends the input, Ctrl-C the program, and an
