@@ -290,6 +290,10 @@ void runPhases(const Experiment& experiment, const BatchRequest& request,
   if (const AskNameAgain* rejected = std::get_if<AskNameAgain>(&plan))
     throw RunStopped{kExitStopped, rejected->lines, "", {}};
   records.plan = std::get<ExperimentPlan>(std::move(plan));
+  const std::string twoLevels = twoLevelFactorNote(records.plan);
+  if (!twoLevels.empty())
+    console.writeError("l9static: " + experiment.parFileName + ": " +
+                       twoLevels);
   if (request.noisePlanGiven && !answers.noisePlanOffered)
     console.writeError("l9static: " + experiment.parFileName +
                        ": --noise-plan is ignored: the file offers no choice "

@@ -61,6 +61,8 @@ void run(Platform& platform, ConsoleChannel& screen, ReportFiles& reports,
       break;
     }
   }
+  for (const std::string& line : twoLevelFactorLines(records.plan))
+    screen.writeLine(line);
   options.datFileName = askDataFileName(
       screen, defaultDataFileName(platform.files, options.baseName));
   const DataInput dataInput = openDataInput(platform, state);

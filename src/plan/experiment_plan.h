@@ -16,12 +16,17 @@ struct ControlFactor {
   std::string name = std::string(12, ' ');  // two blanks and 10 characters
   int16_t levelCount = 3;                   // 2 (slot 1 only) or 3
   // Slots 1 to 3, 6 characters each; the third of a two-level factor is "".
+  // The parameter file reader gives a two-level factor three levels, the
+  // third repeating the first (twoLevelsGiven).
   std::array<std::string, 4> levelNames = {"", std::string(6, ' '),
                                            std::string(6, ' '),
                                            std::string(6, ' ')};
   bool hasDummyLevel = false;
   // The two level numbers that share a name, lower first; (0, 0) without.
   std::array<int16_t, 2> dummyLevels = {0, 0};
+  // The file gave two levels (slot 1 only): the reader made the factor a
+  // three-level one whose third level name repeats the first.
+  bool twoLevelsGiven = false;
 };
 
 // The letter and 12-character name shown over a layout column.

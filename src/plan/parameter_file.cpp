@@ -171,7 +171,16 @@ bool ParameterFileReader::readControlFactor(int i) {
     echoText(levelName, {"! NAME OF LEVEL ", indexText(j),
                          " OF CONTROL FACTOR ", index});
   }
-  if (levelCount == 2) factor.levelNames[3] = "";
+  // A two-level first factor still stands on a three-level column: runs 7
+  // to 9 are at its level 3, which has no name of its own. It is taken as a
+  // dummy level repeating level 1, so that those runs enter the averages,
+  // OVMEAN and the sums of squares at level 1, as with three level names
+  // whose third repeats the first.
+  if (levelCount == 2) {
+    factor.levelCount = 3;
+    factor.levelNames[3] = factor.levelNames[1];
+    factor.twoLevelsGiven = true;
+  }
   assignDummyLevel(plan_, i);
   return true;
 }
@@ -371,4 +380,40 @@ ParameterFileOutcome readParameterFile(ItemReader& reader, bool seeMode,
                                        ConsoleChannel& screen,
                                        RunAnswers& answers) {
   return ParameterFileReader(reader, seeMode, screen, answers).read();
+}
+
+namespace {
+
+std::string trimmedName(const std::string& name) {
+  const size_t first = name.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  return name.substr(first, name.find_last_not_of(' ') - first + 1);
+}
+
+}  // namespace
+
+std::vector<std::string> twoLevelFactorLines(const ExperimentPlan& plan) {
+  const ControlFactor& factor = plan.factors[1];
+  if (!factor.twoLevelsGiven) return {};
+  const std::string first = trimmedName(factor.levelNames[1]);
+  const std::string second = trimmedName(factor.levelNames[2]);
+  return {" NOTE: FACTOR " + factor.letter +
+              " HAS 2 LEVELS: RUNS 7 TO 9 ARE TAKEN AT ITS LEVEL 1 (" + first +
+              "),",
+          " AS THE DUMMY LEVELS (1 AND 3). TO PUT THEM AT LEVEL 2 INSTEAD, "
+          "GIVE 3 LEVEL",
+          " NAMES, THE SECOND REPEATED: " + first + ", " + second + ", " +
+              second};
+}
+
+std::string twoLevelFactorNote(const ExperimentPlan& plan) {
+  const ControlFactor& factor = plan.factors[1];
+  if (!factor.twoLevelsGiven) return "";
+  const std::string first = trimmedName(factor.levelNames[1]);
+  const std::string second = trimmedName(factor.levelNames[2]);
+  return "factor " + factor.letter +
+         " has 2 levels: runs 7 to 9 are taken at its level 1 (" + first +
+         "), as the dummy levels (1, 3); to put them at level 2 instead, give "
+         "3 level names, the second repeated: " +
+         first + ", " + second + ", " + second;
 }

@@ -31,4 +31,11 @@ ParameterFileOutcome readParameterFile(ItemReader& reader, bool seeMode,
                                        ConsoleChannel& screen,
                                        RunAnswers& answers);
 
+// What becomes of a first factor the file gives two levels (twoLevelsGiven):
+// runs 7 to 9 are taken at its level 1, and how to put them at level 2
+// instead. The dialogue's lines, in its upper-case style, and the error
+// stream's one line; both empty for any other plan.
+std::vector<std::string> twoLevelFactorLines(const ExperimentPlan& plan);
+std::string twoLevelFactorNote(const ExperimentPlan& plan);
+
 #endif  // L9STATIC_PLAN_PARAMETER_FILE_H_

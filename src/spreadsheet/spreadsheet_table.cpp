@@ -461,7 +461,7 @@ void TableReader::readHeader() {
 bool TableReader::factorCellFits(const std::string& cell, int factor,
                                  int level, bool& numeric) const {
   const ControlFactor& f = plan_.factors[at(factor)];
-  const bool twoLevels = f.levelCount == 2;
+  const bool twoLevels = f.levelCount == 2 || f.twoLevelsGiven;
   const int named = twoLevels && level == 3 ? 1 : level;
   const std::string text = levelText(cell);
   if (text == trimmed(f.levelNames[at(named)])) return true;
@@ -493,7 +493,8 @@ void TableReader::checkFactorCell(const Row& row, int run, int factor,
       fail(place, "'" + cell + "': level names look like numbers: use the "
                   "names");
   }
-  const int named = f.levelCount == 2 && level == 3 ? 1 : level;
+  const int named =
+      (f.levelCount == 2 || f.twoLevelsGiven) && level == 3 ? 1 : level;
   fail(place, "'" + cell + "' is not the level of " + f.letter + " in run " +
                   number(run) + ", which the L9 sets to level " +
                   number(named) + " (" + trimmed(f.levelNames[at(named)]) +

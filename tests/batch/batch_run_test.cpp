@@ -797,6 +797,49 @@ TEST(BatchRun, FlatDataStopsAsFlatData) {
   }
 }
 
+// A two-level first factor is the same experiment as one whose three
+// level names repeat the first as the third: the same reports, results
+// files and exit status, byte for byte; the error stream says once how
+// runs 7 to 9 were taken and how to put them at level 2.
+TEST(BatchRun, TwoLevelFirstFactorIsADummyLevel) {
+  const std::string data =
+      "YIELD\r\nPERCENT\r\n3, 100\r\n87.7, 86.8, 88.1\r\n"
+      "93.8, 93.4, 94.0\r\n90.8, 90.2, 91.1\r\n93.3, 92.8, 93.5\r\n"
+      "95.1, 94.8, 95.3\r\n93.3, 92.8, 93.6\r\n89.6, 88.9, 90.0\r\n"
+      "92.0, 91.5, 92.3\r\n92.3, 91.8, 92.6\r\n";
+  const std::string rest =
+      "B, TEMPERATURE, 3, 150 C, 165 C, 180 C\r\n"
+      "C, REACTION TIME, 3, 2 H, 3 H, 4 H\r\n"
+      "D, STIRRER, 3, SLOW, MEDIUM, FAST\r\n0\r\n";
+  const std::string title = "BATCH REACTOR YIELD\r\n4\r\n";
+  Folder two, three;
+  two.put("YIELD.PAR", title + "A, CATALYST, 2, TYPE X, TYPE Y\r\n" + rest);
+  three.put("YIELD.PAR",
+            title + "A, CATALYST, 3, TYPE X, TYPE Y, TYPE X\r\n" + rest);
+  two.put("YIELD.DAT", data);
+  three.put("YIELD.DAT", data);
+  const std::vector<std::string> options = {"--nominal", "1,2,2,2",
+                                            "--plot", "YIELD"};
+  const Outcome given = two.run(options);
+  const Outcome named = three.run(options);
+  ASSERT_EQ(0, given.status) << given.err;
+  EXPECT_EQ(named.status, given.status);
+  EXPECT_EQ(named.out, given.out);
+  EXPECT_EQ(
+      "l9static: YIELD.PAR: factor A has 2 levels: runs 7 to 9 are taken at "
+      "its level 1 (TYPE X), as the dummy levels (1, 3); to put them at level "
+      "2 instead, give 3 level names, the second repeated: TYPE X, TYPE Y, "
+      "TYPE Y\n" +
+          named.err,
+      given.err);
+  std::vector<std::string> files = writtenNames("YIELD");
+  files.push_back("YIELDPLOT.SVG");
+  for (const std::string& name : files)
+    EXPECT_TRUE(two.contents(name) == three.contents(name)) << name;
+  EXPECT_NE(std::string::npos,
+            two.contents("YIELD8.OUT").find("HAS DUMMY LEVELS ( 1  AND  3 )"));
+}
+
 // Usage errors are found before anything runs: one line naming the option
 // and what it expects, exit status 2, nothing written.
 TEST(BatchRun, UsageErrors) {

@@ -124,11 +124,23 @@ TEST_F(ParameterFileTest, ReadsTheCastingExample) {
   const ControlFactor& a = plan->factors[1];
   EXPECT_EQ("A", a.letter);
   EXPECT_EQ("  TEMPERATUR", a.name);
-  EXPECT_EQ(2, a.levelCount);
+  // Two levels given: runs 7 to 9 stand at level 3, which repeats level 1
+  // as a dummy level, as if the file had named LOW, HIGH, LOW.
+  EXPECT_EQ(3, a.levelCount);
+  EXPECT_TRUE(a.twoLevelsGiven);
   EXPECT_EQ("LOW   ", a.levelNames[1]);
   EXPECT_EQ("HIGH  ", a.levelNames[2]);
-  EXPECT_EQ("", a.levelNames[3]);
-  EXPECT_FALSE(a.hasDummyLevel);
+  EXPECT_EQ("LOW   ", a.levelNames[3]);
+  EXPECT_TRUE(a.hasDummyLevel);
+  EXPECT_EQ((std::array<int16_t, 2>{1, 3}), a.dummyLevels);
+  EXPECT_EQ((std::vector<std::string>{
+                " NOTE: FACTOR A HAS 2 LEVELS: RUNS 7 TO 9 ARE TAKEN AT ITS "
+                "LEVEL 1 (LOW),",
+                " AS THE DUMMY LEVELS (1 AND 3). TO PUT THEM AT LEVEL 2 "
+                "INSTEAD, GIVE 3 LEVEL",
+                " NAMES, THE SECOND REPEATED: LOW, HIGH, HIGH"}),
+            twoLevelFactorLines(*plan));
+  EXPECT_FALSE(plan->factors[2].twoLevelsGiven);
   // Only two level names were read for factor 1: factor 2 follows them.
   EXPECT_EQ("B", plan->factors[2].letter);
   EXPECT_EQ("  PRESSURE  ", plan->factors[2].name);
