@@ -179,10 +179,10 @@ int main(int argc, char** argv) {
   SplitMix64 random;
   Platform platform{console, files, clock, random};
   const int status = runProgram(platform);
-#ifndef _WIN32
-  // Ctrl-C, SIGTERM or SIGHUP: the results are saved, the program ends by
-  // that signal, so that a shell sees it (and a loop in a script stops).
+  // Ctrl-C, SIGTERM or SIGHUP (on Windows Ctrl-C, Ctrl-Break, the window
+  // closed): the results are saved, the program ends by that signal (on
+  // Windows with the status Windows gives), so that a shell sees it and a
+  // loop in a script stops.
   console.endIfInterrupted();
-#endif
   return status;
 }

@@ -40,16 +40,57 @@ void restoreConsole() {
   if (haveInputMode.load()) SetConsoleMode(consoleInput.load(), savedInputMode);
 }
 
-// Ctrl-C, Ctrl-Break, closing the window, logging off: the console is put
-// back as it was and the program ends. For Ctrl-C and Ctrl-Break it ends with
-// the status Windows gives a program that a Ctrl-C ended (STATUS_CONTROL_C_EXIT),
-// said here because not every console host does; for the others the system
-// ends the program once the handler returns.
+// The console event that asked the program to end (Ctrl-C, Ctrl-Break,
+// the window closed, logging off), and the event object that wakes a wait
+// when it comes.
+constexpr DWORD kNoEvent = 0xffffffff;
+std::atomic<DWORD> endingEvent{kNoEvent};
+std::atomic<HANDLE> wakeEvent{nullptr};
+
+// The handler runs on a thread of its own. The first event is noted and
+// wakes the wait; the program then saves its results and ends itself (see
+// endIfInterrupted). A second one puts the console back and ends the
+// program at once, with the status Windows gives a program that Ctrl-C
+// ended (STATUS_CONTROL_C_EXIT), said here because not every console host
+// does. After the window was closed the system ends the program once the
+// handler returns, and at the latest some seconds after the event: the
+// handler waits meanwhile, for the program to end itself.
 BOOL WINAPI onConsoleEvent(DWORD event) {
-  restoreConsole();
-  if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT)
+  DWORD none = kNoEvent;
+  if (!endingEvent.compare_exchange_strong(none, event)) {
+    restoreConsole();
     ExitProcess(static_cast<UINT>(STATUS_CONTROL_C_EXIT));
+  }
+  HANDLE wake = wakeEvent.load();
+  if (wake != nullptr) SetEvent(wake);
+  // A read in the console's line mode that Ctrl-C does not break off (so
+  // Wine's console) ends at an Enter key put into the input.
+  HANDLE input = consoleInput.load();
+  if (input != nullptr) {
+    INPUT_RECORD enter[2] {};
+    for (int k = 0; k < 2; ++k) {
+      enter[k].EventType = KEY_EVENT;
+      enter[k].Event.KeyEvent.bKeyDown = k == 0;
+      enter[k].Event.KeyEvent.wRepeatCount = 1;
+      enter[k].Event.KeyEvent.wVirtualKeyCode = VK_RETURN;
+      enter[k].Event.KeyEvent.uChar.UnicodeChar = L'\r';
+    }
+    DWORD written = 0;
+    WriteConsoleInputW(input, enter, 2, &written);
+  }
+  if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) return TRUE;
+  Sleep(10000);
   return FALSE;
+}
+
+bool interrupted() { return endingEvent.load() != kNoEvent; }
+
+// A console read that failed or was broken off may be the work of an event
+// whose handler has not run yet: it is given a moment to.
+bool interruptedAfterFailedRead() {
+  HANDLE wake = wakeEvent.load();
+  if (wake != nullptr) WaitForSingleObject(wake, 500);
+  return interrupted();
 }
 
 // Keys as escape sequences instead of key events, which some terminals set
@@ -137,8 +178,11 @@ WindowsConsole::WindowsConsole()
       (outputIsConsole_ && std::getenv("WT_SESSION") != nullptr) ||
       charsetIsUtf8(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"),
                     std::getenv("LANG"));
-  if (inputIsConsole_ || outputIsConsole_)
+  if (inputIsConsole_ || outputIsConsole_) {
+    if (wakeEvent.load() == nullptr)
+      wakeEvent.store(CreateEventW(nullptr, TRUE, FALSE, nullptr));
     SetConsoleCtrlHandler(onConsoleEvent, TRUE);
+  }
 }
 
 WindowsConsole::~WindowsConsole() {
@@ -279,7 +323,8 @@ bool WindowsConsole::readInput(std::string& into) {
   if (inputIsConsole_) {
     // The console's line mode: it echoes, edits the line and keeps the
     // history; a read ends with the Enter key. Ctrl-C breaks off the read
-    // (ERROR_OPERATION_ABORTED) while its handler ends the program.
+    // (ERROR_OPERATION_ABORTED) while its handler notes it: the input
+    // counts as over, and the program ends.
     DWORD mode = (savedInputMode & ~kVirtualTerminalInput) |
                  ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_PROCESSED_INPUT;
     SetConsoleMode(input_, mode);
@@ -288,14 +333,17 @@ bool WindowsConsole::readInput(std::string& into) {
     for (;;) {
       DWORD count = 0;
       if (!ReadConsoleW(input_, chunk, 1024, &count, nullptr)) {
+        if (interruptedAfterFailedRead()) break;
         if (GetLastError() == ERROR_OPERATION_ABORTED) continue;
         break;
       }
+      if (count == 0 && interruptedAfterFailedRead()) break;
       if (count == 0) break;
       line.append(chunk, count);
       if (line.back() == L'\n' || line.size() > kMaxAnswerLength) break;
     }
     SetConsoleMode(input_, savedInputMode);
+    if (interrupted()) return false;
     // Ctrl-Z at the start of a line is the console's end of input.
     if (line.empty() || line[0] == 0x1a) return false;
     into += wideToUtf8(line);
@@ -312,6 +360,7 @@ bool WindowsConsole::readInput(std::string& into) {
 
 std::optional<std::string> WindowsConsole::readLine() {
   flushOutput();
+  if (interrupted()) return std::nullopt;
   std::optional<std::string> line = answers_.takeLine();
   if (!line) return std::nullopt;
   if (!inputIsConsole_) {
@@ -339,7 +388,11 @@ void WindowsConsole::takeKey(unsigned long timeoutMilliseconds) {
       if (now >= deadline) break;
       wait = static_cast<DWORD>(deadline - now);
     }
-    if (WaitForSingleObject(input_, wait) != WAIT_OBJECT_0) break;
+    HANDLE waitFor[2] = {input_, wakeEvent.load()};
+    if (interrupted() ||
+        WaitForMultipleObjects(waitFor[1] != nullptr ? 2 : 1, waitFor, FALSE,
+                               wait) != WAIT_OBJECT_0)
+      break;
     INPUT_RECORD record;
     DWORD count = 0;
     if (!ReadConsoleInputW(input_, &record, 1, &count) || count == 0) break;
@@ -364,4 +417,24 @@ void WindowsConsole::waitForKey() {
   }
   flushOutput();
   answers_.skipBlankLine();
+}
+
+std::optional<Console::Interruption> WindowsConsole::interruption() const {
+  const DWORD event = endingEvent.load();
+  if (event == kNoEvent) return std::nullopt;
+  const char* name = "CTRL_CLOSE_EVENT";
+  if (event == CTRL_C_EVENT) name = "CTRL_C_EVENT";
+  if (event == CTRL_BREAK_EVENT) name = "CTRL_BREAK_EVENT";
+  if (event == CTRL_LOGOFF_EVENT) name = "CTRL_LOGOFF_EVENT";
+  if (event == CTRL_SHUTDOWN_EVENT) name = "CTRL_SHUTDOWN_EVENT";
+  return Interruption{name, static_cast<int>(STATUS_CONTROL_C_EXIT)};
+}
+
+void WindowsConsole::endIfInterrupted() {
+  if (!interrupted()) return;
+  flushOutput();
+  std::fflush(stdout);
+  std::fflush(stderr);
+  restoreConsole();
+  ExitProcess(static_cast<UINT>(STATUS_CONTROL_C_EXIT));
 }

@@ -53,6 +53,10 @@ class WindowsConsole : public Console {
                           int cursorColumn) override;
   bool outputIsUtf8() const override { return outputIsUtf8_; }
   bool finishOutput() override;
+  std::optional<Interruption> interruption() const override;
+  // After an interruption: puts the console back and ends the program with
+  // the status Windows gives a program that Ctrl-C ended (0xC000013A).
+  void endIfInterrupted();
 
  private:
   // The program's own bytes, control sequences included.

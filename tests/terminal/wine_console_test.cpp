@@ -203,9 +203,26 @@ class WineConsole : public ::testing::Test {
                       "(scripts/test-windows sets it)";
   }
 
-  // The answers up to the S/N type, each typed when its question shows.
+  // The results files of a run that Ctrl-C ended once the data file was
+  // open.
+  static void expectResultsOfCtrlC(const WineSession& run) {
+    const std::string json = readFile(run.folder() + "/SPLD4.JSON");
+    EXPECT_NE(std::string::npos, json.find("\"status\": \"ended\",")) << json;
+    EXPECT_NE(std::string::npos, json.find("\"exitStatus\": -1073741510,"))
+        << json;
+    EXPECT_NE(std::string::npos,
+              json.find("\"detail\": \"l9static: ended by CTRL_C_EVENT\",\n"
+                        "    \"signal\": \"CTRL_C_EVENT\","))
+        << json;
+    EXPECT_NE(std::string::npos, readFile(run.folder() + "/SPLD4.HTML")
+                                     .find("The run was ended by CTRL_C_EVENT"));
+  }
+
+  // The answers up to the S/N type (or the first `count` of them), each
+  // typed when its question shows.
   static void answerOpening(WineSession& run, const std::string& plot,
-                            const std::string& parameterFile) {
+                            const std::string& parameterFile,
+                            size_t count = 5) {
     const struct {
       const char* question;
       std::string answer;
@@ -215,6 +232,7 @@ class WineConsole : public ::testing::Test {
                  {"CONTAINS MEASURED", ""},
                  {"TYPE --> 4", ""}};
     for (const auto& step : steps) {
+      if (count-- == 0) return;
       ASSERT_TRUE(run.waitFor(step.question, 20, run.shownSoFar()))
           << step.question << "\n" << run.screen();
       run.watch(0.2);
@@ -279,6 +297,26 @@ TEST_F(WineConsole, CtrlCOnThePlotLeavesTheAlternateScreen) {
       << run.screen();
   EXPECT_NE(std::string::npos, run.screen().find("\x1b[?1049l", plot))
       << run.screen();
+  expectResultsOfCtrlC(run);
+}
+
+// Ctrl-C at a question once the data file is open (the S/N type, read in
+// the console's line mode) and in the wait for a key after the additivity
+// verdict: the results files are written, saying so, and the program ends
+// with the status of a program that Ctrl-C ended.
+TEST_F(WineConsole, CtrlCAtAQuestionOrAWaitKeepsTheResults) {
+  for (const char* wait : {"TYPE --> 4", " TYPE <SPACEBAR> TO PROCEED"}) {
+    SCOPED_TRACE(wait);
+    WineSession run;
+    ASSERT_TRUE(run.start());
+    answerOpening(run, "", "", std::string(wait) == "TYPE --> 4" ? 4 : 5);
+    ASSERT_TRUE(run.waitFor(wait, 15)) << run.screen();
+    run.watch(0.3);
+    run.type("\x03");
+    EXPECT_EQ(std::optional<int>(0xC000013A & 0xff), run.exitCode(10))
+        << run.screen();
+    expectResultsOfCtrlC(run);
+  }
 }
 
 // In a window smaller than the plot a notice takes its place, and a key
