@@ -15,10 +15,10 @@
 #include "data/data_file.h"
 #include "data/layout_tables.h"
 #include "data/measured_data.h"
+#include "fuzz_plans.h"
 #include "report/report_files.h"
 #include "run/run_stopped.h"
 #include "spreadsheet/spreadsheet_table.h"
-#include "fuzz_plans.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
@@ -40,8 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ReportFiles reports;
     reports.open(files, "FUZZ");
     writeLayoutHeaders(plan, measured, tables, reports);
-    readMeasurements(*items, options, plan, tables, measured, screen,
-                     reports);
+    readMeasurements(*items, options, plan, tables, measured, screen, reports);
   } catch (const RunStopped&) {
   }
   return 0;

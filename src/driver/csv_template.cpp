@@ -59,7 +59,8 @@ int writeCsvTemplate(const BatchRequest& request, BatchPlatform& platform) {
   try {
     std::string reason;
     std::unique_ptr<InputFile> file = files.openForReading(parFileName, reason);
-    if (!file) return fail(console, "cannot open " + parFileName + ": " + reason);
+    if (!file)
+      return fail(console, "cannot open " + parFileName + ": " + reason);
     ItemReader reader(*file, parFileName);
     ConsoleChannel screen(console);
     NoisePlanAnswer answer(request.noisePlan);
@@ -73,8 +74,7 @@ int writeCsvTemplate(const BatchRequest& request, BatchPlatform& platform) {
     for (const auto* lines : {&stop.shownLines, &stop.lines})
       for (const std::string& text : *lines)
         if (stop.detail.empty() && !trimmed(text).empty())
-          console.writeError("l9static: " + parFileName + ": " +
-                             trimmed(text));
+          console.writeError("l9static: " + parFileName + ": " + trimmed(text));
     return stop.status;
   }
 
@@ -89,11 +89,11 @@ int writeCsvTemplate(const BatchRequest& request, BatchPlatform& platform) {
                     " observation columns (their repetitions in turn)");
   std::string reason;
   if (files.openForReading(sheetName, reason))
-    return fail(console, sheetName + " is there already: it is not "
-                                     "overwritten");
+    return fail(console, sheetName +
+                             " is there already: it is not "
+                             "overwritten");
   if (!files.writeWholeFile(
-          sheetName, runSheetText(plan, columns, request.csvDelimiter),
-          reason))
+          sheetName, runSheetText(plan, columns, request.csvDelimiter), reason))
     return fail(console, "cannot write " + sheetName + ": " + reason);
   console.writeError("l9static: " + sheetName + " written: the run sheet of " +
                      parFileName + ", 9 runs with " + std::to_string(columns) +

@@ -1,5 +1,6 @@
 #include "spreadsheet/run_sheet.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "plan/orthogonal_arrays.h"
@@ -53,13 +54,13 @@ std::string runSheetText(const ExperimentPlan& plan, int observations,
     header.push_back(trimmed(factor.letter + " " + trimmed(factor.name)));
   }
   const int conditions = static_cast<int>(listNoiseConditions(plan, 1).size());
-  const int repetitions = conditions > 0 ? observations / conditions : 0;
+  const int repetitions =
+      conditions > 0 ? std::max(1, observations / conditions) : 1;
   for (int j = 1; j <= observations; ++j)
-    header.push_back(conditions > 0
-                         ? "N" + std::to_string((j - 1) / repetitions + 1) +
-                               " rep " +
-                               std::to_string((j - 1) % repetitions + 1)
-                         : std::to_string(j));
+    header.push_back(
+        conditions > 0 ? "N" + std::to_string((j - 1) / repetitions + 1) +
+                             " rep " + std::to_string((j - 1) % repetitions + 1)
+                       : std::to_string(j));
   text += rowText(header, delimiter);
 
   for (int run = 1; run <= 9; ++run) {

@@ -276,6 +276,7 @@ class TableReader {
   bool factorCellFits(const std::string& cell, int factor, int level,
                       bool& numeric) const;
   float readNumberCell(const Row& row, int column, const std::string& what);
+  std::string strayValue(int column) const;
 
   std::string_view text_;
   const std::string& fileName_;
@@ -312,9 +313,8 @@ void TableReader::fail(const Place& place, const std::string& message) const {
 void TableReader::checkEncoding(std::string_view bytes) {
   // The rows of the file as a spreadsheet would split them, whatever the
   // delimiter, to name the row of a fault.
-  if (bytes.size() >= 2 &&
-      ((bytes[0] == '\xFF' && bytes[1] == '\xFE') ||
-       (bytes[0] == '\xFE' && bytes[1] == '\xFF')))
+  if (bytes.size() >= 2 && ((bytes[0] == '\xFF' && bytes[1] == '\xFE') ||
+                            (bytes[0] == '\xFE' && bytes[1] == '\xFF')))
     fail(Place{1, 0, 0, ""}, "not UTF-8 (UTF-16): save it as CSV UTF-8");
   long open = 0;
   for (const Row& row : splitRows(bytes, ",;\t", open))
@@ -333,8 +333,7 @@ void TableReader::findDelimiter() {
   }
   long open = 0;
   for (const Row& row : splitRows(text_, ",;\t", open)) {
-    const std::string_view line =
-        text_.substr(row.begin, row.end - row.begin);
+    const std::string_view line = text_.substr(row.begin, row.end - row.begin);
     if (!beginsWithRun(line)) continue;
     const size_t found = line.find_first_of(",;\t", line.find_first_of("Rr"));
     if (found != std::string_view::npos) delimiter_ = line[found];
@@ -387,7 +386,8 @@ void TableReader::readHeadingBlock() {
   const Place headerPlace{rows_[header_].number, 0, 0, ""};
   if (characteristicRow == 0)
     fail(headerPlace, "no Characteristic row above the header row");
-  if (idealRow == 0) fail(headerPlace, "no Ideal value row above the header row");
+  if (idealRow == 0)
+    fail(headerPlace, "no Ideal value row above the header row");
 }
 
 bool TableReader::isFactorHeading(const std::string& heading,
@@ -448,8 +448,7 @@ void TableReader::readHeader() {
     fail(Place{header.number, 0, 0, ""},
          std::string("no observation columns after ") +
              (anyFactor ? "the factor columns" : "Run"));
-  const int conditions =
-      static_cast<int>(listNoiseConditions(plan_, 1).size());
+  const int conditions = static_cast<int>(listNoiseConditions(plan_, 1).size());
   if (conditions > 0 && count % conditions != 0)
     fail(Place{header.number, 0, 0, ""},
          number(count) + " observation columns for " + number(conditions) +
@@ -458,8 +457,8 @@ void TableReader::readHeader() {
   table_.observationCount = count;
 }
 
-bool TableReader::factorCellFits(const std::string& cell, int factor,
-                                 int level, bool& numeric) const {
+bool TableReader::factorCellFits(const std::string& cell, int factor, int level,
+                                 bool& numeric) const {
   const ControlFactor& f = plan_.factors[at(factor)];
   const bool twoLevels = f.levelCount == 2 || f.twoLevelsGiven;
   const int named = twoLevels && level == 3 ? 1 : level;
@@ -490,8 +489,9 @@ void TableReader::checkFactorCell(const Row& row, int run, int factor,
     for (int l = 1; l <= f.levelCount; ++l)
       isName = isName || levelText(cell) == trimmed(f.levelNames[at(l)]);
     if (!isName)
-      fail(place, "'" + cell + "': level names look like numbers: use the "
-                  "names");
+      fail(place, "'" + cell +
+                      "': level names look like numbers: use the "
+                      "names");
   }
   const int named =
       (f.levelCount == 2 || f.twoLevelsGiven) && level == 3 ? 1 : level;
@@ -552,22 +552,41 @@ std::string TableReader::columnsAdvice() const {
   for (int c = 1; c <= 4; ++c)
     if (!taken[at(c)]) empty = c;
   if (factors == 3 && empty != 4)
-    advice += ": enter the experiment with four factors, one for the empty "
-              "column " +
-              number(empty) +
-              " (with any three level names) placed where it stands, in "
-              "the parameter file and in the table";
+    advice +=
+        ": enter the experiment with four factors, one for the empty "
+        "column " +
+        number(empty) +
+        " (with any three level names) placed where it stands, in "
+        "the parameter file and in the table";
   else
-    advice += ": list the factors in the order of their L9 columns, in the "
-              "parameter file and in the table";
+    advice +=
+        ": list the factors in the order of their L9 columns, in the "
+        "parameter file and in the table";
   return advice;
+}
+
+// A column without a heading that only some runs fill: most likely a
+// value split in two, or a delimiter too many, in the first of them.
+std::string TableReader::strayValue(int column) const {
+  if (!rows_[header_].cell(column).empty()) return "";
+  for (size_t r = header_ + 1; r < rows_.size(); ++r) {
+    const std::string cell = rows_[r].cell(column);
+    if (runOf_[r] == 0 || cell.empty()) continue;
+    const std::string row = number(rows_[r].number);
+    return "; column " + columnLetters(column) + " has no heading, and row " +
+           row + " has a value there ('" + cell +
+           "'): a thousands separator or a delimiter too many in row " + row +
+           "?";
+  }
+  return "";
 }
 
 float TableReader::readNumberCell(const Row& row, int column,
                                   const std::string& what) {
   const std::string cell = row.cell(column);
   const Place place = placeOf(row, column, what);
-  if (cell.empty()) fail(place, "empty: a number is needed");
+  if (cell.empty())
+    fail(place, "empty: a number is needed" + strayValue(column));
   char sign = delimiter_ == ';' ? ',' : '.';
   if (delimiter_ == '\t') {
     if (readsBothWays(cell))
@@ -594,8 +613,8 @@ float TableReader::readNumberCell(const Row& row, int column,
   }
   if (hasNumberSyntax(cell, sign)) return numberValue(cell, sign);
   const char other = sign == '.' ? ',' : '.';
-  if (cell.find(other) != std::string::npos &&
-      hasNumberSyntax(cell, other) && delimiter_ != '\t')
+  if (cell.find(other) != std::string::npos && hasNumberSyntax(cell, other) &&
+      delimiter_ != '\t')
     fail(place, "'" + cell + "' is not a number: the decimal sign of a file " +
                     "separated by " +
                     (delimiter_ == ';' ? "semicolons is the comma"
@@ -638,8 +657,8 @@ void TableReader::readRuns() {
       if (factorColumns_[at(f)] != 0)
         checkFactorCell(row, run, f, factorColumns_[at(f)]);
     for (size_t j = 0; j < observationColumns_.size(); ++j) {
-      const float value = readNumberCell(
-          row, observationColumns_[j], "observation " + number(long(j) + 1));
+      const float value = readNumberCell(row, observationColumns_[j],
+                                         "observation " + number(long(j) + 1));
       if (j < at(kMaxObservations)) table_.values[at(run)][j + 1] = value;
     }
   }
@@ -660,7 +679,8 @@ SpreadsheetTable TableReader::read() {
   // A quote left open swallows the rest of the file.
   if (open != 0 && (header_ == rows_.size() || rows_[header_].number >= open))
     fail(Place{open, 0, 0, ""}, "a quoted cell is not closed");
-  if (header_ == rows_.size()) fail(Place{}, "no header row beginning with Run");
+  if (header_ == rows_.size())
+    fail(Place{}, "no header row beginning with Run");
   if (open != 0) fail(Place{open, 0, 0, ""}, "a quoted cell is not closed");
   readHeadingBlock();
   readHeader();

@@ -302,11 +302,11 @@ TEST(BatchRun, ReadsTheRunsFromASpreadsheet) {
 
   // Both beside the parameter file: the data file is read.
   Folder both;
-  both.put("SPLD4.csv", "not read");
+  both.put("SPLD4.CSV", "not read");
   const Outcome either = both.run(withOperand);
   EXPECT_EQ(0, either.status) << either.err;
-  EXPECT_EQ("l9static: SPLD4.PAR: SPLD4.csv was not read: SPLD4.DAT is the "
-            "data file (--data SPLD4.csv reads the table)",
+  EXPECT_EQ("l9static: SPLD4.PAR: SPLD4.CSV was not read: SPLD4.DAT is the "
+            "data file (--data SPLD4.CSV reads the table)",
             linesOf(either.err).at(0));
   expectReferenceFiles(both, "SPLD4.DAT");
 

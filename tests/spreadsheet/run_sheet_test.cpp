@@ -49,15 +49,16 @@ std::string filledIn(const std::string& sheet, char delimiter) {
   for (size_t end; (end = sheet.find("\r\n", begin)) != std::string::npos;
        begin = end + 2) {
     std::string line = sheet.substr(begin, end - begin);
-    const size_t run = line.find(delimiter) == 1 && line[0] >= '1' &&
-                               line[0] <= '9'
-                           ? static_cast<size_t>(line[0] - '0')
-                           : 0;
+    const size_t run =
+        line.find(delimiter) == 1 && line[0] >= '1' && line[0] <= '9'
+            ? static_cast<size_t>(line[0] - '0')
+            : 0;
     if (line.find("Characteristic") != std::string::npos) line += "WIDTH";
     if (line.rfind("Ideal value", 0) == 0) line += "0";
     if (run > 0) {
       size_t empty = 0;
-      while (!line.empty() && line.back() == delimiter) line.pop_back(), ++empty;
+      while (!line.empty() && line.back() == delimiter)
+        line.pop_back(), ++empty;
       for (size_t j = 1; j <= empty; ++j)
         line += std::string(1, delimiter) + std::to_string(run) + decimalSign +
                 std::to_string(j);
@@ -88,9 +89,10 @@ TEST(RunSheet, NamesEachNoiseConditionsRepetitions) {
       "YES");
   const std::string sheet = runSheetText(paint, 8, ';');
   const size_t header = sheet.find("Run;");
-  EXPECT_EQ("Run;A GUN;\"B FLOW; RATE\";\"C AIR \"\"X\"\"\";N1 rep 1;N1 rep 2;"
-            "N2 rep 1;N2 rep 2;N3 rep 1;N3 rep 2;N4 rep 1;N4 rep 2\r\n",
-            sheet.substr(header, sheet.find("\r\n", header) + 2 - header));
+  EXPECT_EQ(
+      "Run;A GUN;\"B FLOW; RATE\";\"C AIR \"\"X\"\"\";N1 rep 1;N1 rep 2;"
+      "N2 rep 1;N2 rep 2;N3 rep 1;N3 rep 2;N4 rep 1;N4 rep 2\r\n",
+      sheet.substr(header, sheet.find("\r\n", header) + 2 - header));
   // A two-level first factor stands at its first level in runs 7 to 9.
   EXPECT_NE(std::string::npos, sheet.find("\r\n7;NEAR;LOW;5 BAR;;;;;;;;\r\n"));
 }
@@ -114,9 +116,8 @@ TEST(RunSheet, ReadsBackOnceFilledIn) {
        8, ';'},
   };
   for (const auto& c : cases) {
-    const std::string sheet =
-        filledIn(runSheetText(c.plan, c.observations, c.delimiter),
-                 c.delimiter);
+    const std::string sheet = filledIn(
+        runSheetText(c.plan, c.observations, c.delimiter), c.delimiter);
     SpreadsheetTable table;
     try {
       table = readSpreadsheetTable(sheet, "T.CSV", c.plan);

@@ -112,13 +112,16 @@ std::vector<std::string> withoutFactorColumns() {
 }
 
 // The example's runs in the L9's order: runs 1 to 9, observations 1 to 4.
-const float kSpld4Values[10][5] = {
-    {},
-    {0, 2.09f, 2.17f, 2.09f, 2.08f}, {0, 1.42f, 1.47f, 1.57f, 1.52f},
-    {0, 3.03f, 2.91f, 2.93f, 2.90f}, {0, 1.03f, 1.17f, 1.15f, 1.15f},
-    {0, 1.45f, 1.44f, 1.51f, 1.54f}, {0, 2.37f, 2.33f, 2.39f, 2.26f},
-    {0, 1.30f, 1.31f, 1.24f, 1.40f}, {0, 2.41f, 2.48f, 2.27f, 2.25f},
-    {0, 2.21f, 2.24f, 2.32f, 2.28f}};
+const float kSpld4Values[10][5] = {{},
+                                   {0, 2.09f, 2.17f, 2.09f, 2.08f},
+                                   {0, 1.42f, 1.47f, 1.57f, 1.52f},
+                                   {0, 3.03f, 2.91f, 2.93f, 2.90f},
+                                   {0, 1.03f, 1.17f, 1.15f, 1.15f},
+                                   {0, 1.45f, 1.44f, 1.51f, 1.54f},
+                                   {0, 2.37f, 2.33f, 2.39f, 2.26f},
+                                   {0, 1.30f, 1.31f, 1.24f, 1.40f},
+                                   {0, 2.41f, 2.48f, 2.27f, 2.25f},
+                                   {0, 2.21f, 2.24f, 2.32f, 2.28f}};
 
 void expectSpld4Table(const SpreadsheetTable& table, const std::string& name) {
   EXPECT_EQ("POROSITY", table.characteristic) << name;
@@ -131,8 +134,7 @@ void expectSpld4Table(const SpreadsheetTable& table, const std::string& name) {
 }
 
 TEST(SpreadsheetTable, ReadsTheExampleInEveryFormASpreadsheetSaves) {
-  const std::vector<std::string> tabs =
-      replaced(kSpld4SheetLines, ",", "\t");
+  const std::vector<std::string> tabs = replaced(kSpld4SheetLines, ",", "\t");
   const struct {
     const char* name;
     std::string text;
@@ -157,23 +159,26 @@ TEST(SpreadsheetTable, ReadsTheExampleInEveryFormASpreadsheetSaves) {
        }()},
       {"quoted cells: numbers, a delimiter, a doubled quote, a line break",
        sheetText(replaced(
-           withRow(5, "RUN,\"A MELT, TEMP\",\"b: \"\"SPEED\"\"\",\"C\nDIE\","
-                      "d,\"1\",2,3,4"),
+           withRow(5,
+                   "RUN,\"A MELT, TEMP\",\"b: \"\"SPEED\"\"\",\"C\nDIE\","
+                   "d,\"1\",2,3,4"),
            ",2.09,", ",\"2.09\","))},
       {"level numbers instead of names",
        sheetText(replaced(
-           replaced(replaced(replaced(kSpld4SheetLines, "660 C", "1"),
-                             "680 C", "2"),
-                    "700 C", "3"),
+           replaced(
+               replaced(replaced(kSpld4SheetLines, "660 C", "1"), "680 C", "2"),
+               "700 C", "3"),
            "ADC12", "2"))},
       {"level names longer than the reports show",
        sheetText(replaced(kSpld4SheetLines, "660 C", "660 C MELT"))},
       {"no factor columns", sheetText(withoutFactorColumns())},
       {"a column empty in the header and in every run",
-       sheetText(replaced(
-           replaced(replaced(kSpld4SheetLines, "ALLOY,", "ALLOY,,"),
-                    "A380,", "A380,,"),
-           "ADC12,", "ADC12,,"))},
+       sheetText(
+           replaced(replaced(replaced(kSpld4SheetLines, "ALLOY,", "ALLOY,,"),
+                             "A380,", "A380,,"),
+                    "ADC12,", "ADC12,,"))},
+      {"observations headed like factors",
+       sheetText(withRow(5, "Run,A,B,C,D,A 1,B 2,C:3,D"))},
       {"no Units row, an exponent",
        sheetText(replaced(withRow(2, ""), "2.09,", "209E-2,"))},
   };
@@ -183,13 +188,12 @@ TEST(SpreadsheetTable, ReadsTheExampleInEveryFormASpreadsheetSaves) {
     ASSERT_TRUE(outcome.table) << c.name << ": " << outcome.error;
     expectSpld4Table(*outcome.table, c.name);
   }
-  EXPECT_EQ("PERCENT", readSheet(sheetText(kSpld4SheetLines), plan)
-                           .table->units);
+  EXPECT_EQ("PERCENT",
+            readSheet(sheetText(kSpld4SheetLines), plan).table->units);
 }
 
 TEST(SpreadsheetTable, NamesTheRowTheColumnAndWhatWasFound) {
-  const std::vector<std::string> tabs =
-      replaced(kSpld4SheetLines, ",", "\t");
+  const std::vector<std::string> tabs = replaced(kSpld4SheetLines, ",", "\t");
   const struct {
     std::string text;
     const char* error;
@@ -212,8 +216,9 @@ TEST(SpreadsheetTable, NamesTheRowTheColumnAndWhatWasFound) {
       {sheetText(withRow(1, "Characteristic,")),
        "row 1, column B (Characteristic): empty: the name of the quality "
        "characteristic is needed"},
-      {sheetText(withRow(3, "")), "row 5: no Ideal value row above the "
-                                  "header row"},
+      {sheetText(withRow(3, "")),
+       "row 5: no Ideal value row above the "
+       "header row"},
       {sheetText(withRow(3, "Ideal value,none")),
        "row 3, column B (Ideal value): 'none' is not a number"},
       {sheetText(withRow(5, "Run,A,C,B,D,1,2,3,4")),
@@ -235,6 +240,10 @@ TEST(SpreadsheetTable, NamesTheRowTheColumnAndWhatWasFound) {
       {sheetText(withRow(13, "4,680 C,2 M/S,220 C,A380,1.03,1.17,,1.15")),
        "row 13 (run 4), column H (observation 3): empty: a number is "
        "needed"},
+      {sheetText(withRow(13, "4,680 C,2 M/S,220 C,A380,1,030,1.17,1.15,1.15")),
+       "row 6 (run 9), column J (observation 5): empty: a number is needed; "
+       "column J has no heading, and row 13 has a value there ('1.15'): a "
+       "thousands separator or a delimiter too many in row 13?"},
       {sheetText(withRow(13, "4,680 C,2 M/S,220 C,A380,1.03,1.17abc,1,1")),
        "row 13 (run 4), column G (observation 2): '1.17abc' is not a "
        "number"},
@@ -263,11 +272,14 @@ TEST(SpreadsheetTable, NamesTheRowTheColumnAndWhatWasFound) {
       {sheetText(replaced(withRow(5, "Run,A,B,\"C\nDIE\",D,1,2,3,4"),
                           "1.15,1.15", "1.15,-")),
        "row 13 (run 4), column I (observation 4): '-' is not a number"},
-      {sheetText(withRow(2, "Units,\xB0"
-                            "C")),
+      {sheetText(withRow(2,
+                         "Units,\xB0"
+                         "C")),
        "row 2: not UTF-8: save it as CSV UTF-8"},
-      {"\xFF\xFE" "R\0u\0n\0", "row 1: not UTF-8 (UTF-16): save it as CSV "
-                               "UTF-8"},
+      {"\xFF\xFE"
+       "R\0u\0n\0",
+       "row 1: not UTF-8 (UTF-16): save it as CSV "
+       "UTF-8"},
       {sheetText(replaced(tabs, "1.15\t1.15", "1.15\t1.150")),
        "row 13 (run 4), column I (observation 4): '1.150': a thousands "
        "separator or a decimal comma? Give the number without thousands "
@@ -285,12 +297,11 @@ TEST(SpreadsheetTable, NamesTheRowTheColumnAndWhatWasFound) {
 }
 
 // Runs 1 to 9 of a three-factor plan, the factor cells given by `cells`.
-std::string threeFactorSheet(
-    const std::function<std::string(int run)>& cells) {
+std::string threeFactorSheet(const std::function<std::string(int run)>& cells) {
   std::string text = "Characteristic,WIDTH\nIdeal value,0\nRun,A,B,C,y\n";
   for (int run = 1; run <= 9; ++run)
-    text += std::to_string(run) + "," + cells(run) + "," +
-            std::to_string(run) + "\n";
+    text += std::to_string(run) + "," + cells(run) + "," + std::to_string(run) +
+            "\n";
   return text;
 }
 
@@ -340,14 +351,12 @@ TEST(SpreadsheetTable, ChecksFactorCellsAgainstTheirL9Column) {
           .error);
   // A two-level first factor: runs 7 to 9 take level 1's name, 1 or 3.
   EXPECT_EQ("",
-            readSheet(threeFactorSheet(named(TA, TB, TC, 3)), twoLevels)
-                .error);
+            readSheet(threeFactorSheet(named(TA, TB, TC, 3)), twoLevels).error);
   EXPECT_EQ("", readSheet(threeFactorSheet([&](int run) {
                             return std::string(run == 7   ? "1"
                                                : run == 8 ? "3"
                                                           : TA[L9[run][1]]) +
-                                   "," + TB[L9[run][2]] + "," +
-                                   TC[L9[run][3]];
+                                   "," + TB[L9[run][2]] + "," + TC[L9[run][3]];
                           }),
                           twoLevels)
                     .error);
@@ -355,8 +364,8 @@ TEST(SpreadsheetTable, ChecksFactorCellsAgainstTheirL9Column) {
       "l9static: T.CSV: row 10 (run 7), column B (factor A): 'NEW' is not "
       "the level of A in run 7, which the L9 sets to level 1 (OLD)",
       readSheet(threeFactorSheet([&](int run) {
-                  return std::string(run == 7 ? "NEW" : TA[L9[run][1]]) +
-                         "," + TB[L9[run][2]] + "," + TC[L9[run][3]];
+                  return std::string(run == 7 ? "NEW" : TA[L9[run][1]]) + "," +
+                         TB[L9[run][2]] + "," + TC[L9[run][3]];
                 }),
                 twoLevels)
           .error);
@@ -366,8 +375,7 @@ TEST(SpreadsheetTable, ChecksFactorCellsAgainstTheirL9Column) {
 // is 10 r + j.
 std::string paintSheet(int columns) {
   std::string text = "Characteristic,THICKNESS\nIdeal value,40\nRun";
-  for (int j = 1; j <= columns; ++j)
-    text += ",N" + std::to_string((j + 1) / 2);
+  for (int j = 1; j <= columns; ++j) text += ",N" + std::to_string((j + 1) / 2);
   text += "\n";
   for (int run = 1; run <= 9; ++run) {
     text += std::to_string(run);
