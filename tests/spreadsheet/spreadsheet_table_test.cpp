@@ -415,6 +415,33 @@ TEST(SpreadsheetTable, GivesTheDataFilesItemsFromTheCountOn) {
   EXPECT_TRUE(items.atEnd());
 }
 
+TEST(SpreadsheetTable, ReadsAFileAsTheDataFilesHeaderAndItems) {
+  const ExperimentPlan plan = planFrom(kSpld4Par);
+  MemoryFileSystem files;
+  files.put("T.CSV", sheetText(kSpld4SheetLines));
+  std::string reason;
+  MeasuredData data;
+  std::unique_ptr<ItemSource> items = readSpreadsheetFile(
+      *files.openForReading("T.CSV", reason), "T.CSV", plan, data);
+  EXPECT_EQ("  POROSITY  ", data.QCNAME);
+  EXPECT_EQ(" PERCENT    ", data.QCUNITS);
+  EXPECT_EQ(4.0f, items->readNumber());
+
+  // Far more than a table of nine runs: refused before it is read whole.
+  files.put("BIG.CSV", std::string(kMaxSpreadsheetBytes + 1, ','));
+  try {
+    readSpreadsheetFile(*files.openForReading("BIG.CSV", reason), "BIG.CSV",
+                        plan, data);
+    ADD_FAILURE() << "read";
+  } catch (const RunStopped& stop) {
+    EXPECT_EQ(kExitFailed, stop.status);
+    EXPECT_EQ(
+        "l9static: BIG.CSV: larger than 4 MB, which no table of nine runs "
+        "needs",
+        stop.detail);
+  }
+}
+
 TEST(SpreadsheetTable, KnowsItsNames) {
   EXPECT_TRUE(isSpreadsheetName("SPLD4.CSV"));
   EXPECT_TRUE(isSpreadsheetName("trials/spld4.Csv"));
