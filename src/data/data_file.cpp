@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "platform/console.h"
 #include "report/console_channel.h"
 #include "report/number_forms.h"
+#include "report/number_syntax.h"
 #include "report/report_files.h"
 #include "report/text_width.h"
 
@@ -160,6 +162,30 @@ void readExperiment(ItemSource& reader, bool seeMode, int i, MeasuredData& data,
 void readDataHeader(ItemSource& reader, MeasuredData& data) {
   const std::string name = firstNonEmptyText(reader);
   setDataHeader(name, firstNonEmptyText(reader), data);
+}
+
+bool beginsLikeDataFile(ItemSource& reader) {
+  const auto isNumber = [](const std::string& text) {
+    const std::optional<NumberScan> scan = scanNumber(text);
+    return scan && scan->length == text.size();
+  };
+  std::vector<std::string> items;
+  try {
+    while (items.size() < 4) {
+      if (reader.atEnd()) return false;
+      std::string text = reader.readText();
+      if (items.size() < 2 && text.empty()) continue;
+      items.push_back(std::move(text));
+    }
+  } catch (const RunStopped&) {
+    return false;
+  }
+  if (isNumber(items[0]) || isNumber(items[1]) || !isNumber(items[2]) ||
+      !isNumber(items[3]))
+    return false;
+  const double count = scanNumber(items[2])->value;
+  return count >= 1 && count <= kMaxObservations &&
+         count == std::floor(count);
 }
 
 void setDataHeader(const std::string& fullName, const std::string& units,

@@ -21,6 +21,13 @@ class ReportFiles;
 // Empty items before either are passed over.
 void readDataHeader(ItemSource& reader, MeasuredData& data);
 
+// Whether the items begin as a data file begins: two words (the
+// characteristic and its units; empty items before either passed over),
+// then a whole number from 1 to 10 (the observations per run) and a number
+// (the ideal value). A parameter file has its count of factors second. A
+// file that ends or fails before is no data file.
+bool beginsLikeDataFile(ItemSource& reader);
+
 // QCNAME and QCUNITS from the name and the units as read.
 void setDataHeader(const std::string& name, const std::string& units,
                    MeasuredData& data);

@@ -402,18 +402,16 @@ ExperimentOutcome runExperiment(const Experiment& experiment,
   const bool resultsSaved = writeResults(platform, results);
   if (request.json) outcome.json = resultsJsonText(results, -1);
 
+  // Their names in the reports' folder, which the summary names once.
   std::vector<std::string> written;
   for (int n = 1; n <= 9; ++n)
-    written.push_back(pathIn(request.outFolder,
-                             ReportFiles::fileName(options.baseName, n)));
-  written.push_back(pathIn(request.outFolder, "USERNAME.OUT"));
+    written.push_back(ReportFiles::fileName(options.baseName, n));
+  written.push_back("USERNAME.OUT");
   if (state.records.pictureSaved)
-    written.push_back(pathIn(request.outFolder, options.baseName + "PLOT.SVG"));
+    written.push_back(options.baseName + "PLOT.SVG");
   if (resultsSaved) {
-    written.push_back(
-        pathIn(request.outFolder, resultsJsonName(options.baseName)));
-    written.push_back(
-        pathIn(request.outFolder, resultsHtmlName(options.baseName)));
+    written.push_back(resultsJsonName(options.baseName));
+    written.push_back(resultsHtmlName(options.baseName));
   }
   outcome.summary = experimentSummary(experiment, options, state.records,
                                       state.records.passes, written,
@@ -447,6 +445,12 @@ int runBatch(const BatchRequest& request, BatchPlatform& batch) {
   std::string reason;
   if (!request.outFolder.empty() && !makeFolders(request.outFolder, reason)) {
     console.writeError("l9static: --out: cannot make the folder " +
+                       request.outFolder + ": " + reason);
+    status = kExitFailed;
+  } else if (!request.outFolder.empty() &&
+             !canCreateFilesIn(request.outFolder, reason)) {
+    // Told once, naming the folder, rather than for each file in it.
+    console.writeError("l9static: --out: cannot write in the folder " +
                        request.outFolder + ": " + reason);
     status = kExitFailed;
   } else {

@@ -176,6 +176,8 @@ std::string experimentSummary(const Experiment& experiment,
     line(label("Confirm run") + confirmationText(*records.confirmation));
 
   std::string files = label("Files");
+  // The folder once, before the names in it.
+  if (!options.outFolder.empty()) files += "in " + options.outFolder + ": ";
   for (size_t i = 0; i < filesWritten.size(); ++i) {
     // The nine report files as one range.
     if (i >= 1 && i <= 7 && filesWritten.size() > 9) continue;

@@ -17,7 +17,8 @@ struct Experiment;
 // S/N ratio and band, the predicted S/N ratio of each settings pass, and
 // the files written; with confirmation runs, their verdict, and with the
 // quality loss, the loss per part of the optimum and of each pass.
-// `passes` are the settings passes, nominal first. Lines end with "\n".
+// `passes` are the settings passes, nominal first; `filesWritten` are
+// names in the folder of options.outFolder. Lines end with "\n".
 std::string experimentSummary(const Experiment& experiment,
                               const RunOptions& options,
                               const RunRecords& records,

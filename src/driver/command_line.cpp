@@ -2,11 +2,13 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <optional>
 
 #include "confirmation/confirmation_file.h"
+#include "driver/data_file_given.h"
 #include "driver/questions.h"
 #include "loss/quality_loss.h"
 #include "platform/control_characters.h"
@@ -131,6 +133,8 @@ Experiment experimentOf(const std::string& operand) {
   const std::string fileName = fileNamePart(operand);
   if (fileName.empty() || fileName == "." || fileName == "..")
     refuse(operand + ": expected a parameter file, got a folder name");
+  if (namesDataFile(fileName))
+    refuse(dataFileGivenText(operand, isExistingFile));
   Experiment experiment;
   const size_t dot = fileName.rfind('.');
   const bool hasExtension = dot != std::string::npos;
@@ -205,6 +209,65 @@ void refuseInputsWritten(const BatchRequest& batch, bool dataGiven) {
       written.count(fileKeyOf(batch.confirmFileName)) != 0)
     refuse("--confirm: " + batch.confirmFileName +
            " is one of the files the run writes");
+}
+
+// The edits that turn `a` into `b`: a letter put in, left out, changed, or
+// two neighbours swapped ("hlep" is one from "help").
+size_t editDistance(const std::string& a, const std::string& b) {
+  std::vector<std::vector<size_t>> d(a.size() + 1,
+                                     std::vector<size_t>(b.size() + 1));
+  for (size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+  for (size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+  for (size_t i = 1; i <= a.size(); ++i) {
+    for (size_t j = 1; j <= b.size(); ++j) {
+      const size_t change = a[i - 1] == b[j - 1] ? 0 : 1;
+      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1,
+                          d[i - 1][j - 1] + change});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+    }
+  }
+  return d[a.size()][b.size()];
+}
+
+// The long option a mistyped word most likely meant, "" when none is close:
+// the word without its dashes and any "=VALUE" is at most one edit from the
+// option's name (two for names of five letters or more), or begins the
+// name of just one option.
+std::string closestOption(const std::string& word, const CLI::App& app) {
+  std::string name = word.substr(word.find_first_not_of('-') ==
+                                         std::string::npos
+                                     ? word.size()
+                                     : word.find_first_not_of('-'));
+  name = name.substr(0, name.find('='));
+  if (name.empty()) return "";
+  std::string best, startsWith;
+  size_t bestDistance = 0;
+  int starting = 0;
+  for (const CLI::Option* option : app.get_options()) {
+    for (const std::string& candidate : option->get_lnames()) {
+      const size_t distance = editDistance(name, candidate);
+      const size_t allowed = candidate.size() >= 5 ? 2 : 1;
+      if (distance <= allowed && (best.empty() || distance < bestDistance)) {
+        best = candidate;
+        bestDistance = distance;
+      }
+      if (name.size() >= 2 && candidate.compare(0, name.size(), name) == 0) {
+        startsWith = candidate;
+        ++starting;
+      }
+    }
+  }
+  if (best.empty() && starting == 1) best = startsWith;
+  return best.empty() ? "" : "--" + best;
+}
+
+[[noreturn]] void refuseUnknownOption(const std::string& word,
+                                      const CLI::App& app) {
+  const std::string meant = closestOption(word, app);
+  refuse("unknown option '" + shownName(word) + "'" +
+         (meant.empty() ? "." : ": did you mean " + meant + "?") +
+         " Try 'l9static --help'.");
 }
 
 // CLI11's own messages name the option in their own words; ours is one
@@ -293,14 +356,29 @@ CommandLine readCommandLine(const std::vector<std::string>& args) {
   valueOption("--loss", loss);
   valueOption("--csv-template", csvTemplate);
   valueOption("--csv-delimiter", csvDelimiter);
-  for (auto [name, flag] : {std::pair<const char*, bool*>{"--help", &help},
-                            {"--version", &version},
+  for (auto [name, flag] : {std::pair<const char*, bool*>{"-h,--help", &help},
+                            {"-V,--version", &version},
                             {"--plot", &plot},
                             {"--echo", &echo},
                             {"--quiet", &quiet},
                             {"--accept-data-warnings", &acceptDataWarnings}})
     app.add_flag(name, *flag)->disable_flag_override();
   app.add_option("files", operands);
+
+  // A word of three dashes or more is no option CLI11 knows, and it would
+  // take it for a file name; after "--" every word is a file name.
+  for (const std::string& arg : args) {
+    if (arg == "--") break;
+    if (arg.compare(0, 3, "---") == 0) {
+      line.action = CommandLine::Action::kUsageError;
+      try {
+        refuseUnknownOption(arg, app);
+      } catch (const UsageError& error) {
+        line.error = error.line;
+      }
+      return line;
+    }
+  }
 
   try {
     // CLI11 takes the arguments last first.
@@ -314,7 +392,7 @@ CommandLine readCommandLine(const std::vector<std::string>& args) {
 
   try {
     for (const std::string& extra : app.remaining())
-      if (extra != "--") refuse("unknown option '" + shownName(extra) + "'");
+      if (extra != "--") refuseUnknownOption(extra, app);
     if (help) {
       line.action = CommandLine::Action::kHelp;
       return line;

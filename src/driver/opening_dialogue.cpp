@@ -2,12 +2,15 @@
 
 #include <memory>
 
+#include "driver/data_file_given.h"
 #include "driver/questions.h"
 #include "platform/control_characters.h"
 #include "platform/file_name_question.h"
 #include "platform/file_system.h"
 #include "report/console_channel.h"
+#include "report/report_files.h"
 #include "report/text_width.h"
+#include "run/run_stopped.h"
 #include "spreadsheet/spreadsheet_table.h"
 
 namespace {
@@ -86,7 +89,7 @@ std::optional<std::string> baseNameFor(const std::string& answer) {
   return leftChars(name, 7);
 }
 
-std::string askParameterFileName(ConsoleChannel& screen) {
+std::string askParameterFileName(ConsoleChannel& screen, FileSystem& files) {
   for (;;) {
     screen.writeLine("  TYPE THE FILENAME.EXT  WHICH CONTAINS PARAMETER DATA");
     screen.writeLine("  <CR> TO READ FROM THE DEFAULT FILE 'SPLD4.PAR' ");
@@ -104,6 +107,13 @@ std::string askParameterFileName(ConsoleChannel& screen) {
     if (!isUsableFileName(answer)) {
       screen.writeLine(" A FILE NAME WITH CONTROL CHARACTERS IS NOT ALLOWED ");
       continue;
+    }
+    // The answer names USERNAME.OUT's base name, as every answer does,
+    // before the run ends.
+    if (namesDataFile(answer)) {
+      writeOneLineFile(files, "USERNAME.OUT", *baseNameFor(answer));
+      throw RunStopped{
+          kExitFailed, {}, "l9static: " + dataFileGivenText(answer, files), {}};
     }
     std::optional<std::string> baseName = baseNameFor(answer);
     if (baseName) return *baseName;

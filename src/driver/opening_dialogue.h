@@ -25,8 +25,10 @@ int16_t askPlotMode(ConsoleChannel& screen);
 std::optional<std::string> baseNameFor(const std::string& answer);
 
 // Question 3: the parameter file name, asked until the answer gives a base
-// name. Returns baseName.
-std::string askParameterFileName(ConsoleChannel& screen);
+// name. Returns baseName. A data file's name (ending in ".DAT") writes
+// USERNAME.OUT and ends the run (exit status 2), naming its parameter file
+// where `files` has it.
+std::string askParameterFileName(ConsoleChannel& screen, FileSystem& files);
 
 // The data file name for an answer: the empty answer stands for
 // `defaultName`; ".DAT" is appended unless the name ends with it or with

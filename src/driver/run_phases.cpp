@@ -8,6 +8,7 @@
 #include "analysis/variance.h"
 #include "analysis/variation.h"
 #include "data/data_file.h"
+#include "driver/data_file_given.h"
 #include "plan/item_reader.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -92,6 +93,16 @@ ParameterFileOutcome readPlanFile(Platform& platform, ConsoleChannel& screen,
   } catch (const RunStopped&) {
     writeOneLineFile(platform.files, kUserNameFile, options.baseName);
     throw;
+  }
+  // A data file in its place would stop on its second item, which is no
+  // count of factors: the run ends before the reports, saying so.
+  if (fileBeginsLikeDataFile(platform.files, options.parFileName)) {
+    writeOneLineFile(platform.files, kUserNameFile, options.baseName);
+    throw RunStopped{
+        kExitFailed,
+        {},
+        "l9static: " + dataFileGivenText(options.parFileName, platform.files),
+        {}};
   }
   lockReports();
   writeOneLineFile(platform.files, kUserNameFile, options.baseName);

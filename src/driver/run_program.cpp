@@ -45,7 +45,7 @@ void run(Platform& platform, ConsoleChannel& screen, ReportFiles& reports,
   // The lock moves with the base name when another parameter file is named.
   std::optional<std::string> lockedBaseName;
   for (;;) {
-    options.baseName = askParameterFileName(screen);
+    options.baseName = askParameterFileName(screen, platform.files);
     options.parFileName = options.baseName + ".PAR";
     ParameterFileOutcome outcome =
         readPlanFile(platform, screen, options, answers, [&] {

@@ -61,15 +61,23 @@ bool holdsControlCharacter(std::string_view text) {
   return false;
 }
 
+// A tab is text in a title, but in a name it is a control character like
+// the others: it shows as blanks and hides where the name ends.
+size_t controlCharacterInNameAt(std::string_view name, size_t at) {
+  return name[at] == '\t' ? 1 : controlCharacterAt(name, at);
+}
+
 bool isUsableFileName(std::string_view name) {
-  return !holdsControlCharacter(name);
+  for (size_t at = 0; at < name.size(); at += characterLengthAt(name, at))
+    if (controlCharacterInNameAt(name, at) > 0) return false;
+  return true;
 }
 
 std::string shownName(std::string_view name) {
   static const char kDigits[] = "0123456789ABCDEF";
   std::string shown;
   for (size_t at = 0; at < name.size();) {
-    size_t length = controlCharacterAt(name, at);
+    size_t length = controlCharacterInNameAt(name, at);
     if (length == 0) {
       const size_t character = characterLengthAt(name, at);
       shown.append(name.substr(at, character));

@@ -19,15 +19,15 @@ size_t controlCharacterAt(std::string_view text, size_t at);
 bool holdsControlCharacter(std::string_view text);
 
 // Every file name built from input passes here before it reaches the
-// system: true when it may be used. A name with a control character names
-// no file; the error stream shows it with shownName, the reason being
+// system: true when it may be used. A name with a control character (a tab
+// too, here) names no file; the error stream shows it with shownName, the reason being
 // kControlCharacterReason.
 bool isUsableFileName(std::string_view name);
 inline constexpr char kControlCharacterReason[] =
     "the name holds a control character";
 
 // The name as the error stream shows it: each byte of a control character
-// as \xHH (two upper-case hexadecimal digits), the rest as it is.
+// (a tab too) as \xHH (two upper-case hexadecimal digits), the rest as it is.
 std::string shownName(std::string_view name);
 
 // The text as a terminal may show it: each control character becomes one

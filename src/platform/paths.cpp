@@ -1,10 +1,19 @@
 #include "platform/paths.h"
 
 #ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <process.h>
+#include <sys/stat.h>
 #include <windows.h>
 #else
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
+
+#include <cerrno>
+#include <cstring>
 
 #include <filesystem>
 #include <system_error>
@@ -32,6 +41,14 @@ size_t lastSeparator(const std::string& path) {
 }
 
 fs::path pathOf(const std::string& utf8) { return fs::u8path(utf8); }
+
+long processNumber() {
+#ifdef _WIN32
+  return static_cast<long>(_getpid());
+#else
+  return static_cast<long>(getpid());
+#endif
+}
 
 // The identity of the existing file at `path` (links followed); false
 // where there is none.
@@ -139,6 +156,11 @@ FileKey fileKeyOf(const std::string& path) {
   return fileKeyIn(keyFolderOf(folderPart(path)), fileNamePart(path));
 }
 
+bool isExistingFile(const std::string& path) {
+  uint64_t device = 0, index = 0;
+  return identityOf(path, device, index);
+}
+
 bool makeFolders(const std::string& folder, std::string& reason) {
   std::error_code error;
   const fs::path path = pathOf(folder);
@@ -152,4 +174,37 @@ bool makeFolders(const std::string& folder, std::string& reason) {
     return false;
   }
   return true;
+}
+
+bool canCreateFilesIn(const std::string& folder, std::string& reason) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string name = pathIn(
+        folder, ".l9static-" + std::to_string(processNumber()) + "-" +
+                    std::to_string(attempt) + ".tmp");
+#ifdef _WIN32
+    std::wstring wide;
+    if (!utf8ToWide(name, wide)) {
+      reason = std::strerror(EINVAL);
+      return false;
+    }
+    // Removed by the system when it is closed.
+    const int file = _wopen(wide.c_str(),
+                            _O_WRONLY | _O_CREAT | _O_EXCL | _O_TEMPORARY,
+                            _S_IREAD | _S_IWRITE);
+    if (file >= 0) {
+      _close(file);
+      return true;
+    }
+#else
+    const int file = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    if (file >= 0) {
+      close(file);
+      unlink(name.c_str());
+      return true;
+    }
+#endif
+    if (errno != EEXIST) break;
+  }
+  reason = std::strerror(errno);
+  return false;
 }

@@ -50,9 +50,16 @@ KeyFolder keyFolderOf(const std::string& folder);
 FileKey fileKeyIn(const KeyFolder& folder, const std::string& name);
 // The key of the file at `path`.
 FileKey fileKeyOf(const std::string& path);
+// Whether something (through links) stands at `path`.
+bool isExistingFile(const std::string& path);
 
 // Makes `folder` and every folder above it that is missing. False, with the
 // system's reason, when that fails or `folder` is not a folder.
 bool makeFolders(const std::string& folder, std::string& reason);
+
+// Whether a file can be created in `folder`: one is created under a name
+// of its own and removed again. False, with the system's reason, when that
+// fails.
+bool canCreateFilesIn(const std::string& folder, std::string& reason);
 
 #endif  // L9STATIC_PLATFORM_PATHS_H_

@@ -855,7 +855,6 @@ TEST(BatchRun, UsageErrors) {
       {{"SPLD4", "--sn"}, "--sn: expected a value"},
       {{"--noise-plan", "l4", "PAINT"},
        "--noise-plan: expected array or factorial, got 'l4'"},
-      {{"--frobnicate", "SPLD4"}, "unknown option '--frobnicate'"},
       {{"--csv-template", "0", "SPLD4"},
        "--csv-template: expected the number of observation columns, 1 to "
        "10, got '0'"},
@@ -867,7 +866,24 @@ TEST(BatchRun, UsageErrors) {
        "--csv-delimiter: only with --csv-template"},
       {{"--csv-template", "4", "--csv-delimiter", ".", "SPLD4"},
        "--csv-delimiter: expected ',', ';' or tab, got '.'"},
-      {{"-p", "SPLD4"}, "unknown option '-p'"},
+      // An unknown option points to the help, and to the option meant
+      // where one is close: one letter off, two swapped, the start of only
+      // one; three dashes are no option either.
+      {{"--frobnicate", "SPLD4"},
+       "unknown option '--frobnicate'. Try 'l9static --help'."},
+      {{"-p", "SPLD4"}, "unknown option '-p'. Try 'l9static --help'."},
+      {{"--nomnal", "2,2,2,2", "SPLD4"},
+       "unknown option '--nomnal': did you mean --nominal? Try 'l9static "
+       "--help'."},
+      {{"--hlep"},
+       "unknown option '--hlep': did you mean --help? Try 'l9static --help'."},
+      {{"SPLD4", "--evaluat=1,1,1,1"},
+       "unknown option '--evaluat=1,1,1,1': did you mean --evaluate? Try "
+       "'l9static --help'."},
+      {{"--no", "SPLD4"}, "unknown option '--no'. Try 'l9static --help'."},
+      {{"---sn", "1", "SPLD4"},
+       "unknown option '---sn': did you mean --sn? Try 'l9static --help'."},
+      {{"SPLD4", "---"}, "unknown option '---'. Try 'l9static --help'."},
       {{"--plot=yes", "SPLD4"}, "--plot: takes no value"},
       {{"--plot"}, "expected one or more parameter files, got none"},
       {{"--nominal", "1,4,1,1", "SPLD4"},
@@ -906,6 +922,16 @@ TEST(BatchRun, UsageErrors) {
        "writes"},
       {{"--data", "D\x01.DAT", "SPLD4"},
        "--data: D\\x01.DAT: the name holds a control character"},
+      {{"--data", "D\t.DAT", "SPLD4"},
+       "--data: D\\x09.DAT: the name holds a control character"},
+      {{"SPLD4", "A\tB"}, "A\\x09B: the name holds a control character"},
+      // A data file where a parameter file belongs, named by its
+      // parameter file where there is one beside it.
+      {{"SPLD4.DAT"},
+       "SPLD4.DAT looks like a data file: give its parameter file, "
+       "SPLD4.PAR"},
+      {{"PAINT", "trials/paint.dat"},
+       "trials/paint.dat looks like a data file: give its parameter file"},
       {{"SPLDFOUR"}, "SPLDFOUR: the base name SPLDFOUR is longer than 7 "
                      "characters"},
       {{"trials/LONGNAME.par"}, "trials/LONGNAME.par: the base name LONGNAME "
@@ -1088,17 +1114,108 @@ TEST(BatchRun, InputsWrittenKnownByTheirIdentity) {
   }
 }
 
-// --help names every option, on standard output.
+// --help names every option, on standard output, in sections under their
+// headings that each fit a screen of 24 rows with the prompt; -h is the
+// same, and -V is --version.
 TEST(BatchRun, HelpListsEveryOption) {
   Folder folder;
   const Outcome outcome = folder.run({"--help"});
   EXPECT_EQ(0, outcome.status);
+  EXPECT_EQ(0u, outcome.out.find("Usage: l9static "));
+  const Outcome shortly = folder.run({"-h"});
+  EXPECT_EQ(0, shortly.status);
+  EXPECT_EQ(outcome.out, shortly.out);
+  const Outcome version = folder.run({"-V"});
+  EXPECT_EQ(0, version.status);
+  EXPECT_EQ(folder.run({"--version"}).out, version.out);
+  EXPECT_EQ(0u, version.out.find("l9static "));
+
+  // A section starts at a line at the left edge after a blank line.
+  std::vector<std::vector<std::string>> sections;
+  std::string previous;
+  for (const std::string& line : linesOf(outcome.out)) {
+    EXPECT_LE(line.size(), 79u) << line;
+    if (sections.empty() ||
+        (previous.empty() && !line.empty() && line[0] != ' '))
+      sections.emplace_back();
+    if (!line.empty()) sections.back().push_back(line);
+    previous = line;
+  }
+  std::vector<std::string> headings;
+  for (const std::vector<std::string>& section : sections) {
+    EXPECT_LE(section.size(), 22u) << section.front();
+    headings.push_back(section.front());
+  }
+  for (const char* heading : {"The dialogue:", "Batch runs:", "Batch options:",
+                              "Exit statuses:", "Files:"})
+    EXPECT_NE(headings.end(),
+              std::find(headings.begin(), headings.end(), heading))
+        << heading;
   for (const char* option :
        {"--sn", "--noise-plan", "--data", "--nominal", "--evaluate", "--plot",
         "--echo", "--out", "--json -", "--quiet", "--help", "--version",
         "--confirm", "--confirm-at", "--loss", "--csv-template",
         "--csv-delimiter", "--accept-data-warnings"})
     EXPECT_NE(std::string::npos, outcome.out.find(option)) << option;
+}
+
+// A data file given where the parameter file belongs, by its name or by how
+// it begins, as an operand or as the answer to the parameter file question:
+// one line on the error stream, exit status 2, no report. As after every
+// parameter file named, USERNAME.OUT holds its base name; a bad operand
+// writes nothing at all.
+TEST(BatchRun, ADataFileGivenForTheParameterFile) {
+  const struct {
+    std::vector<std::string> arguments;
+    const char* answers;
+    const char* message;
+    const char* userName;  // the base name in USERNAME.OUT, if any
+  } cases[] = {
+      {{"PAINT.dat"}, "",
+       "PAINT.dat looks like a data file: give its parameter file, PAINT.PAR",
+       nullptr},
+      {{"--nominal", "2,2,2,2", "TRIAL"}, "",
+       "TRIAL.PAR looks like a data file: give its parameter file", "TRIAL"},
+      {{}, "no\n\nSPLD4.DAT\n",
+       "SPLD4.DAT looks like a data file: give its parameter file, SPLD4.PAR",
+       "SPLD4.D"},
+      {{}, "no\n\nTRIAL\n",
+       "TRIAL.PAR looks like a data file: give its parameter file", "TRIAL"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    Folder folder;
+    // A data file that was renamed: a parameter file holds the count of
+    // factors second, a data file its units.
+    folder.put("TRIAL.PAR", folder.contents("PAINT.DAT"));
+    std::vector<std::string> after = entries(folder.path());
+    const Outcome outcome = folder.run(c.arguments, c.answers);
+    EXPECT_EQ(2, outcome.status);
+    EXPECT_EQ("l9static: " + std::string(c.message) + "\n", outcome.err);
+    if (c.userName != nullptr) {
+      EXPECT_EQ(std::string(c.userName) + "\r\n",
+                folder.contents("USERNAME.OUT"));
+      after.push_back("USERNAME.OUT");
+      std::sort(after.begin(), after.end());
+    }
+    EXPECT_EQ(after, entries(folder.path()));
+  }
+}
+
+// A folder given to --out that takes no files is named once, before any
+// experiment runs.
+TEST(BatchRun, AnOutFolderThatTakesNoFiles) {
+  if (windowsProgram()) GTEST_SKIP() << "/proc is Linux's";
+  Folder folder;
+  const std::vector<std::string> before = entries(folder.path());
+  const Outcome outcome =
+      folder.run({"--out", "/proc", "--nominal", "2,2,2,2", "SPLD4", "PAINT"});
+  EXPECT_EQ(2, outcome.status);
+  EXPECT_EQ("l9static: --out: cannot write in the folder /proc: No such file "
+            "or directory\n",
+            outcome.err);
+  EXPECT_EQ("", outcome.out);
+  EXPECT_EQ(before, entries(folder.path()));
 }
 
 // Several experiments in one call: a missing one fails, a stopped one
@@ -1151,12 +1268,10 @@ TEST(BatchRun, OutFolderAndOperandElsewhere) {
   EXPECT_EQ((std::vector<std::string>{"SPLD4.DAT", "SPLD4.PAR"}),
             entries(folder.at("trials")));
   EXPECT_NE(std::string::npos,
-            outcome.out.find("  Files       reports/june/SPLD41.OUT to "
-                             "reports/june/SPLD49.OUT, "
-                             "reports/june/USERNAME.OUT, "
-                             "reports/june/SPLD4PLOT.SVG, "
-                             "reports/june/SPLD4.JSON, "
-                             "reports/june/SPLD4.HTML\n"));
+            outcome.out.find("  Files       in reports/june: SPLD41.OUT to "
+                             "SPLD49.OUT, USERNAME.OUT, SPLD4PLOT.SVG, "
+                             "SPLD4.JSON, SPLD4.HTML\n"))
+      << outcome.out;
   // The error stream names the picture where it is.
   EXPECT_NE(std::string::npos,
             outcome.err.find("l9static: factor effect plot saved as "

@@ -79,6 +79,7 @@ class DialogueTest : public ::testing::Test {
   }
   ScriptedConsole console;
   ConsoleChannel screen{console};
+  MemoryFileSystem files;
 };
 
 TEST_F(DialogueTest, EchoQuestionAcceptsOnlyExactAnswers) {
@@ -113,7 +114,7 @@ TEST_F(DialogueTest, PlotQuestion) {
 
 TEST_F(DialogueTest, ParameterFileNameTooLongOrWithAPathIsAskedAgain) {
   answers({"ABCDEFGH.PAR", "../ELSEWHERE", "AB.PAR"});
-  EXPECT_EQ("AB", askParameterFileName(screen));
+  EXPECT_EQ("AB", askParameterFileName(screen, files));
   const std::string q1 = "  TYPE THE FILENAME.EXT  WHICH CONTAINS PARAMETER DATA";
   const std::string q2 = "  <CR> TO READ FROM THE DEFAULT FILE 'SPLD4.PAR' ";
   EXPECT_EQ((std::vector<std::string>{
@@ -126,20 +127,20 @@ TEST_F(DialogueTest, ParameterFileNameTooLongOrWithAPathIsAskedAgain) {
 }
 
 // A name is cut where a NUL byte stands once it reaches the system, and the
-// first seven characters of a long name would hide the byte altogether.
+// first seven characters of a long name would hide the byte altogether; a
+// tab looks like blanks.
 TEST_F(DialogueTest, AParameterFileNameWithAControlCharacterIsAskedAgain) {
   using namespace std::string_literals;
   for (const std::string& bad :
-       {"X\0"s, "ABCDEFGH\0"s, "\x1b[2J.PAR"s, "A\x7f"s, "A\xc2\x9b"s}) {
+       {"X\0"s, "ABCDEFGH\0"s, "\x1b[2J.PAR"s, "A\x7f"s, "A\xc2\x9b"s,
+        "A\tB"s}) {
     answers({bad, "X"});
-    EXPECT_EQ("X", askParameterFileName(screen));
+    EXPECT_EQ("X", askParameterFileName(screen, files));
     const std::vector<std::string> shown = lines();
     ASSERT_GE(shown.size(), 6u);
     EXPECT_EQ(" A FILE NAME WITH CONTROL CHARACTERS IS NOT ALLOWED ",
               shown[shown.size() - 4]);
   }
-  answers({"A\tB"});
-  EXPECT_EQ("A\tB", askParameterFileName(screen));
 }
 
 TEST_F(DialogueTest, DataFileQuestionProposesTheBaseName) {

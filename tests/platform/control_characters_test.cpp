@@ -9,7 +9,7 @@ namespace {
 using namespace std::string_literals;
 
 // Each text: whether it holds a control character, as the error stream
-// shows it, and as a terminal shows it.
+// shows it, and as a terminal shows it. A name is usable without one.
 TEST(ControlCharacters, FoundShownAndReplaced) {
   const struct {
     std::string text;
@@ -18,7 +18,8 @@ TEST(ControlCharacters, FoundShownAndReplaced) {
     const char* onTerminal;
   } cases[] = {
       {"SPLD4.PAR", false, "SPLD4.PAR", "SPLD4.PAR"},
-      {"A\tB", false, "A\tB", "A\tB"},  // TAB is text
+      // TAB is text, but no part of a name.
+      {"A\tB", false, "A\\x09B", "A\tB"},
       {"X\0"s, true, "X\\x00", "X?"},
       {"X\0.DAT"s, true, "X\\x00.DAT", "X?.DAT"},
       {"\x1b]0;owned\x07", true, "\\x1B]0;owned\\x07", "?]0;owned?"},
@@ -44,7 +45,8 @@ TEST(ControlCharacters, FoundShownAndReplaced) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.shown);
     EXPECT_EQ(c.control, holdsControlCharacter(c.text));
-    EXPECT_EQ(!c.control, isUsableFileName(c.text));
+    EXPECT_EQ(!c.control && c.text.find('\t') == std::string::npos,
+              isUsableFileName(c.text));
     EXPECT_EQ(c.shown, shownName(c.text));
     EXPECT_EQ(c.onTerminal, withControlsAsQuestionMarks(c.text, false));
   }
