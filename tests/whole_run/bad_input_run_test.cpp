@@ -42,6 +42,18 @@ const char kAnswersWithPlot[] = "no\n1\n\n\n1\n2,2,2,2\n2,1,1,2\n0,0,0,0\n";
 // Peak resident size a run must stay below, whatever its input.
 constexpr long kMemoryBoundKilobytes = 64 * 1024;
 
+// A child's peak counts the pages it shares with this process from the fork
+// until it starts the program, so the bound a run is held to is the
+// program's own above what this process holds when it starts the child (a
+// build with the sanitizers keeps tens of megabytes of freed memory aside).
+long residentKilobytes() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.compare(0, 6, "VmRSS:") == 0) return std::stol(line.substr(6));
+  return 0;
+}
+
 std::string lastLine(const std::string& text) {
   std::string rest = text;
   while (!rest.empty() && rest.back() == '\n') rest.pop_back();
@@ -54,6 +66,7 @@ struct Outcome {
   std::string out;
   std::string err;
   long peakKilobytes = 0;
+  long inheritedKilobytes = 0;  // this process's resident size at the start
 };
 
 // What is special about one run.
@@ -139,8 +152,9 @@ class RunFolder : public TempFolder {
 
   Outcome run(const Setting& setting) const {
     int in = -1, out = -1, err = -1;
-    pid_t child = start(setting, &in, &out, &err);
     Outcome outcome;
+    outcome.inheritedKilobytes = residentKilobytes();
+    pid_t child = start(setting, &in, &out, &err);
     if (child < 0) return outcome;
     close(in);
     drain(out, err, outcome, child);
@@ -222,7 +236,8 @@ TEST(BadInputRun, EndlessLinesEndTheRunInBoundedMemory) {
     EXPECT_EQ(2, outcome.status);
     EXPECT_EQ(c.line, lastLine(outcome.out));
     EXPECT_EQ(c.error, outcome.err);
-    EXPECT_LT(outcome.peakKilobytes, kMemoryBoundKilobytes);
+    EXPECT_LT(outcome.peakKilobytes,
+              kMemoryBoundKilobytes + outcome.inheritedKilobytes);
     EXPECT_FALSE(folder.has("SPLD41.OUT"));
   }
 }
@@ -244,7 +259,8 @@ TEST(BadInputRun, ADataFilePaddedWithAMillionLinesRunsToTheEnd) {
       "value were not used, from '0' on\n" +
           std::string(kResultsSaved),
       outcome.err);
-  EXPECT_LT(outcome.peakKilobytes, kMemoryBoundKilobytes);
+  EXPECT_LT(outcome.peakKilobytes,
+              kMemoryBoundKilobytes + outcome.inheritedKilobytes);
   for (int n = 1; n <= 9; ++n) {
     const std::string name = "SPLD4" + std::to_string(n) + ".OUT";
     EXPECT_EQ(plain.contents(name), padded.contents(name)) << name;
