@@ -40,7 +40,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ReportFiles reports;
     reports.open(files, "FUZZ");
     writeLayoutHeaders(plan, measured, tables, reports);
-    readMeasurements(*items, options, plan, tables, measured, screen, reports);
+    // A table's values are numbers, checked as it was read: no warnings.
+    DataWarningsRead warnings;
+    readMeasurements(*items, options, plan, tables, measured, screen, reports,
+                     warnings);
+    if (!warnings.list.empty()) __builtin_trap();
   } catch (const RunStopped&) {
   }
   return 0;
