@@ -148,6 +148,11 @@ std::vector<std::string> resultsFiles(const std::string& work,
 
 std::string shellQuoted(const std::string& path) { return "'" + path + "'"; }
 
+// The skip of a results check in a run that ended before the data file was
+// open; whether such a run must leave no results file is the case's
+// `absent` list to say.
+const char kNoResults[] = "the run wrote no results file";
+
 class WholeRun : public ::testing::TestWithParam<std::string> {
  protected:
   // Copies the case's input files into a fresh folder and runs the
@@ -228,8 +233,10 @@ TEST_P(WholeRun, LeavesTheExpectedFiles) {
 // The JSON says how the run ended as the exit status does, and the page
 // comes with it.
 TEST_P(WholeRun, ResultsAgreeWithTheExitStatus) {
+  const std::vector<std::string> files = resultsFiles(work_, ".JSON");
+  if (files.empty()) GTEST_SKIP() << kNoResults;
   const char* const statuses[] = {"completed", "stopped", "ended"};
-  for (const std::string& name : resultsFiles(work_, ".JSON")) {
+  for (const std::string& name : files) {
     const nlohmann::json doc =
         nlohmann::json::parse(readFile(work_ + "/" + name));
     EXPECT_EQ(outcome_.status, doc["exitStatus"]) << name;
@@ -244,7 +251,7 @@ TEST_P(WholeRun, ResultsAgreeWithTheExitStatus) {
 
 TEST_P(WholeRun, ResultsMatchTheSchema) {
   const std::vector<std::string> files = resultsFiles(work_, ".JSON");
-  if (files.empty()) return;  // a run that ended before the data file
+  if (files.empty()) GTEST_SKIP() << kNoResults;
   std::string command =
       "python3 " + shellQuoted(kValidator) + " " + shellQuoted(kSchema);
   for (const std::string& name : files)
@@ -270,7 +277,7 @@ TEST(ResultsSchema, DescribesEveryField) {
 // xmllint parses the page as XML, strictly: polyglot XHTML must pass.
 TEST_P(WholeRun, PageIsWellFormed) {
   const std::vector<std::string> files = resultsFiles(work_, ".HTML");
-  if (files.empty()) return;
+  if (files.empty()) GTEST_SKIP() << kNoResults;
   if (system("command -v xmllint >/dev/null 2>&1") != 0)
     GTEST_SKIP() << "xmllint is not installed";
   for (const std::string& name : files) {
