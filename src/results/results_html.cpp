@@ -545,7 +545,7 @@ void variationTables(const RunResults& r, int decimals, std::string& out) {
 
 void responseSections(const RunResults& r, int decimals, std::string& out) {
   out += "<section id=\"responses\">\n<h2>Response tables</h2>\n";
-  if (!reachedStage(r, RunStage::kAveraged)) {
+  if (!reachedStage(r, RunStage::kVariance)) {
     missing(out, kNotReached);
     out += "</section>\n<section id=\"plots\">\n<h2>Main-effects plots</h2>\n";
     missing(out, kNotReached);

@@ -237,7 +237,7 @@ Json responseTable(const RunResults& r, const ResponseTable& table) {
 }
 
 Json responsePart(const RunResults& r) {
-  if (!reachedStage(r, RunStage::kAveraged)) return nullptr;
+  if (!reachedStage(r, RunStage::kVariance)) return nullptr;
   const RunVariation& v = r.variation;
   return object(
       {{"snRatio", responseTable(r, r.snResponses)},
@@ -348,7 +348,7 @@ Json optimumPart(const RunResults& r) {
 // The run mean the additive model of the means predicts for the levels;
 // null before the response tables.
 Json predictedMean(const RunResults& r, const FactorLevels& levels) {
-  if (!reachedStage(r, RunStage::kAveraged)) return nullptr;
+  if (!reachedStage(r, RunStage::kVariance)) return nullptr;
   return number(predictedRunMean(r.plan, r.meanResponses, levels));
 }
 

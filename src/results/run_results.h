@@ -23,8 +23,9 @@ enum class RunStage : int16_t {
   kSnTypeChosen,    // the data file's header read, the S/N type chosen
   kMeasured,        // every measured value read
   kSummarised,      // S/N ratios and run means (summaries.computed of them)
-  kAveraged,        // level averages and both response tables
-  kVariance,        // the analysis of variance under way, up to the verdict
+  // The level averages and both response tables made (nothing between
+  // them stops a run), the analysis of variance under way, up to the verdict.
+  kVariance,
   kMainEffects,     // main effects in percent
   kPooled,          // pooling, the error after it and the F values
   kOptimum,         // the optimum levels and their predicted S/N ratio

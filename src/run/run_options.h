@@ -26,7 +26,9 @@ enum class NoisePlanChoice { kArray, kFactorial };
 // line has them all before it starts.
 struct RunOptions {
   bool seeMode = false;    // echo the input files
-  int16_t plotMode = 0;    // 0: no plot, 2: the 640 x 200 plot
+  // 0: no plot; any other value (the dialogue's answer 1 gives 2): the
+  // factor effect plot on the console, and its picture.
+  int16_t plotMode = 0;
   std::string baseName;    // 0 to 7 characters, stem of the report files
   std::string parFileName;
   std::string datFileName;

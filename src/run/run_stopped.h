@@ -12,10 +12,13 @@ constexpr int kExitFailed = 2;   // a file or the console input failed
 // interval of the prediction.
 constexpr int kExitNotConfirmed = 3;
 
-// Ends a run. Thrown below runProgram and caught only there (or by a test):
-// runProgram shows `lines` on the console, each on a line of its own, and
-// `detail` on the error stream, then returns `status`. Report files keep
-// what was written before.
+// Ends a run. Thrown by the phases and caught by what runs them: the
+// dialogue's run, each experiment of a batch run and the CSV template show
+// `lines` on the console, each on a line of its own, and `detail` on the
+// error stream, and end with `status`. Code in between may catch it to
+// tidy up and throw it on (or to collect it, as closing the report files
+// does), and a probe of a file's first items takes it as a no. Report files
+// keep what was written before.
 struct RunStopped {
   int status = kExitStopped;
   std::vector<std::string> lines;
