@@ -25,7 +25,8 @@ const char kNeeded[] =
     "cmake g++ libgtest-dev libedit-dev nlohmann-json3-dev libcli11-dev "
     "libboost-dev";
 const char kOptional[] =
-    "chromium libxml2-utils python3-jsonschema r-base-core poppler-utils tmux";
+    "chromium libxml2-utils python3-jsonschema r-base-core poppler-utils tmux "
+    "emscripten node-acorn npm";
 
 struct Outcome {
   int status = -1;
@@ -194,7 +195,7 @@ TEST(Prerequisites, InstallsWhatIsMissing) {
        "installing libcli11-dev libboost-dev\n"},
       {"--all installs the optional ones in the same call",
        {"cmake g++ libgtest-dev libedit-dev nlohmann-json3-dev libcli11-dev "
-        "libboost-dev chromium tmux",
+        "libboost-dev chromium tmux emscripten node-acorn npm",
         "libxml2-utils python3-jsonschema r-base-core poppler-utils", ""},
        {"--all"},
        "apt-get install -y libxml2-utils python3-jsonschema r-base-core "
