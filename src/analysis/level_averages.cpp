@@ -2,9 +2,6 @@
 
 #include <cmath>
 
-#include "report/console_channel.h"
-#include "report/report_files.h"
-
 const std::array<std::array<std::array<int16_t, 3>, 4>, 5> kLevelExperiments = {
     {
         {},
@@ -41,8 +38,8 @@ void computeLevelAverages(const SnRatios& SNTCVALUE, FactorEffects& effects) {
   }
 }
 
-void mergeDummyLevels(const ExperimentPlan& plan, FactorEffects& effects,
-                      ConsoleChannel& screen, ReportFiles& reports) {
+FactorEffects mergeDummyLevels(const ExperimentPlan& plan,
+                               FactorEffects effects) {
   for (int16_t f = 1; f <= plan.controlFactorCount; ++f) {
     const ControlFactor& factor = plan.factors[f];
     if (!factor.hasDummyLevel) continue;
@@ -55,26 +52,6 @@ void mergeDummyLevels(const ExperimentPlan& plan, FactorEffects& effects,
     const float shared = (effects.MEANFACT[f][p] + effects.MEANFACT[f][q]) / 2;
     effects.MEANFACT[f][p] = shared;
     effects.MEANFACT[f][q] = shared;
-
-    screen.writeText(" CONTROL FACTOR ");
-    screen.writeNumber(f);
-    screen.writeText(" HAS DUMMY LEVELS (");
-    screen.writeNumber(p);
-    screen.writeText(",");
-    screen.writeNumber(q);
-    screen.writeText(")");
-    screen.endLine();
-
-    ReportChannel& file8 = reports.file(8);
-    file8.writeText(" CONTROL FACTOR  ");
-    file8.writeText("{ " + factor.letter + "." + factor.name + "}");
-    file8.writeText(" HAS DUMMY LEVELS (");
-    file8.writeNumber(p);
-    file8.writeText(" AND ");
-    file8.writeNumber(q);
-    file8.writeText(")  AS   {" + factor.levelNames[p] + "}");
-    file8.endLine();
-
-    screen.pause(2);
   }
+  return effects;
 }

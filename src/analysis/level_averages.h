@@ -7,9 +7,6 @@
 #include "analysis/analysis_records.h"
 #include "plan/experiment_plan.h"
 
-class ConsoleChannel;
-class ReportFiles;
-
 // The experiments in which L9 column f (1 to 4) stands at level l (1 to 3):
 // kLevelExperiments[f][l], the same rows as the L9 itself.
 extern const std::array<std::array<std::array<int16_t, 3>, 4>, 5>
@@ -30,9 +27,8 @@ float levelAverage(const SnRatios& values,
 void computeLevelAverages(const SnRatios& SNTCVALUE, FactorEffects& effects);
 
 // Gives the two levels of a factor that share a level name their common
-// average and the factor one degree of freedom, with a note on the console
-// and in report file 8 and a pause of 2 seconds for each such factor.
-void mergeDummyLevels(const ExperimentPlan& plan, FactorEffects& effects,
-                      ConsoleChannel& screen, ReportFiles& reports);
+// average and the factor one degree of freedom.
+FactorEffects mergeDummyLevels(const ExperimentPlan& plan,
+                               FactorEffects effects);
 
 #endif  // L9STATIC_ANALYSIS_LEVEL_AVERAGES_H_

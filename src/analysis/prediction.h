@@ -4,9 +4,6 @@
 #include "analysis/analysis_records.h"
 #include "plan/experiment_plan.h"
 
-class ConsoleChannel;
-class ReportFiles;
-
 // The additive model: start from OVMEAN and add, factor by factor from 1 to
 // `factorCount`, its level average less OVMEAN, in single precision. The
 // optimum and every settings pass form their sums in this one order, so the
@@ -17,10 +14,8 @@ float predictedSnRatio(const FactorEffects& effects, float OVMEAN,
 // OPTLEVELTEXT, the S/N ratio predicted for the optimum levels by the
 // additive model (OPTSN), the effective number of replications (NEFF) and
 // two standard deviations of the prediction error (PREDERR, and as a ratio
-// PREDERRRATIO), with their lines in report files 9 and 7 and the
-// prediction error on the console.
-void predictOptimum(const ExperimentPlan& plan, const FactorEffects& effects,
-                    AnovaResult& anova, ConsoleChannel& screen,
-                    ReportFiles& reports);
+// PREDERRRATIO), set in `anova`.
+AnovaResult predictOptimum(const ExperimentPlan& plan,
+                           const FactorEffects& effects, AnovaResult anova);
 
 #endif  // L9STATIC_ANALYSIS_PREDICTION_H_

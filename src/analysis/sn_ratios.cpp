@@ -4,11 +4,7 @@
 #include <cstdint>
 
 #include "analysis/single_math.h"
-#include "run/run_stopped.h"
-#include "plan/orthogonal_arrays.h"
-#include "report/console_channel.h"
 #include "report/number_forms.h"
-#include "report/report_files.h"
 
 namespace {
 
@@ -32,42 +28,12 @@ ExperimentSummary withFault(ExperimentSummary summary, SnFault fault) {
   return summary;
 }
 
-// The mean of the measured values as Table 4.5 shows it, recovered from the
-// stored deviations from YIDEAL.
+}  // namespace
+
 float shownMean(const MeasuredData& data, float EXPTMEAN) {
   if (data.YIDEAL >= data.YMAX) return std::fabs(data.YIDEAL - EXPTMEAN);
   return std::fabs(EXPTMEAN + data.YIDEAL);
 }
-
-void writeRatioLine(ReportChannel& channel, const char* lead, int i,
-                    float ratio) {
-  channel.writeText(lead);
-  channel.writeText("SNTCVALUE(");
-  channel.writeNumber(static_cast<int16_t>(i));
-  channel.writeText(")=");
-  channel.writeText(formatRatio8(ratio));
-  channel.endLine();
-}
-
-void writeTable45Row(ReportChannel& file5, int i, float mean, float ratio) {
-  file5.writeText("    | ");
-  file5.writeNumber(static_cast<int16_t>(i));
-  file5.tabTo(15);
-  file5.writeText("    ");
-  for (int c = 1; c <= 4; ++c) {
-    if (c > 1) file5.writeText(" ");
-    file5.writeNumber(L9[i][c]);
-  }
-  file5.tabTo(45);
-  file5.writeText(formatRatio8(mean) + " ");
-  file5.tabTo(58);
-  file5.writeText(formatRatio8(ratio));
-  file5.tabTo(67);
-  file5.writeText("|");
-  file5.endLine();
-}
-
-}  // namespace
 
 ExperimentSummary summariseExperiment(const MeasuredData& data, SnType snType,
                                       int i) {
@@ -167,80 +133,21 @@ std::vector<std::string> undefinedRatioLines(int i, SnFault fault) {
   return lines;
 }
 
-void writeTable45Header(const ExperimentPlan& plan, const MeasuredData& data,
-                        ReportChannel& file5) {
-  const char* const rule =
-      "    |-------------------------------------------------------------|";
-  file5.writeText(" ");
-  file5.endLine();
-  file5.writeText(
-      "    .          TABLE 4.5 DATA SUMMARY BY EXPERIMENTS             ");
-  file5.endLine();
-  file5.writeText(rule);
-  file5.endLine();
-  file5.writeText("    |            Experiment Conditions       ");
-  file5.tabTo(50);
-  file5.writeText(data.QCNAME);
-  file5.writeText("     |");
-  file5.endLine();
-  file5.writeText(
-      "    |                    Matrix                                   |");
-  file5.endLine();
-  file5.writeText("    | Expt       --------------------- ");
-  file5.tabTo(45);
-  file5.writeText(" Mean");
-  file5.tabTo(60);
-  file5.writeText(" S/N   |");
-  file5.endLine();
-  file5.writeText("    |  No.         ");
-  for (int c = 1; c <= 4; ++c) {
-    if (c > 1) file5.writeText("   ");
-    file5.writeText(plan.columnLabels[c].letter);
-  }
-  file5.tabTo(40);
-  file5.writeText(" ( ");
-  file5.writeText(data.QCUNITS);
-  file5.writeText(" )");
-  file5.tabTo(60);
-  file5.writeText(" (dB)  |");
-  file5.endLine();
-  file5.writeText(rule);
-  file5.endLine();
-  file5.writeText(
-      "    |                                                             |");
-  file5.endLine();
-}
-
-SnRatios computeSnRatios(const MeasuredData& data, SnType snType,
-                         ConsoleChannel& screen, ReportFiles& reports) {
-  RunSummaries summaries;
-  computeSnRatios(data, snType, screen, reports, summaries);
-  return summaries.SNTCVALUE;
-}
-
-void computeSnRatios(const MeasuredData& data, SnType snType,
-                     ConsoleChannel& screen, ReportFiles& reports,
-                     RunSummaries& summaries) {
-  summaries = RunSummaries{};
-  SnRatios& SNTCVALUE = summaries.SNTCVALUE;
-  ReportChannel& file5 = reports.file(5);
+SnRatioPhase computeSnRatios(const MeasuredData& data, SnType snType) {
+  SnRatioPhase phase;
+  RunSummaries& summaries = phase.summaries;
   for (int i = 1; i <= 9; ++i) {
     const ExperimentSummary summary = summariseExperiment(data, snType, i);
-    if (summary.fault != SnFault::kNone)
-      stopRun(undefinedRatioLines(i, summary.fault));
-    SNTCVALUE[i] = summary.SNTCVALUE;
+    if (summary.fault != SnFault::kNone) {
+      phase.undefinedExperiment = static_cast<int16_t>(i);
+      phase.fault = summary.fault;
+      phase.stop =
+          RunStopped{kExitStopped, undefinedRatioLines(i, summary.fault), "", {}};
+      return phase;
+    }
+    summaries.SNTCVALUE[i] = summary.SNTCVALUE;
     summaries.EXPTMEAN[i] = shownMean(data, summary.EXPTMEAN);
     summaries.computed = static_cast<int16_t>(i);
-    writeRatioLine(screen, "", i, SNTCVALUE[i]);
-    writeRatioLine(reports.file(7), " ", i, SNTCVALUE[i]);
-    writeTable45Row(file5, i, summaries.EXPTMEAN[i], SNTCVALUE[i]);
   }
-  file5.writeText(
-      "    |                                                             |");
-  file5.endLine();
-  file5.writeText(
-      "    |-------------------------------------------------------------|");
-  file5.endLine();
-  file5.writeText(" ");
-  file5.endLine();
+  return phase;
 }

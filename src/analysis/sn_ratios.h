@@ -1,6 +1,8 @@
 #ifndef L9STATIC_ANALYSIS_SN_RATIOS_H_
 #define L9STATIC_ANALYSIS_SN_RATIOS_H_
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,10 +10,7 @@
 #include "data/measured_data.h"
 #include "run/run_options.h"
 #include "plan/experiment_plan.h"
-
-class ConsoleChannel;
-class ReportChannel;
-class ReportFiles;
+#include "run/run_stopped.h"
 
 // Why an experiment has no S/N ratio.
 enum class SnFault {
@@ -41,19 +40,20 @@ ExperimentSummary summariseExperiment(const MeasuredData& data, SnType snType,
 // The console lines that stop the run for an experiment without a ratio.
 std::vector<std::string> undefinedRatioLines(int i, SnFault fault);
 
-// The head of Table 4.5, written before the data are read.
-void writeTable45Header(const ExperimentPlan& plan, const MeasuredData& data,
-                        ReportChannel& file5);
+// The S/N ratios and run means of the experiments in order, up to the
+// first that has no ratio: that one's number and fault, and the stop with
+// its console lines. Without a stop every experiment has its ratio.
+struct SnRatioPhase {
+  RunSummaries summaries;
+  int16_t undefinedExperiment = 0;
+  SnFault fault = SnFault::kNone;
+  std::optional<RunStopped> stop;
+};
 
-// The S/N ratio of every experiment, with its console and work-sheet lines
-// and the rows and closing lines of Table 4.5. An undefined ratio stops the
-// run after the lines of the experiments before it.
-SnRatios computeSnRatios(const MeasuredData& data, SnType snType,
-                         ConsoleChannel& screen, ReportFiles& reports);
-// The same, filling `summaries` as each experiment is summarised, so that a
-// stop leaves the ratios and means of the experiments before it there.
-void computeSnRatios(const MeasuredData& data, SnType snType,
-                     ConsoleChannel& screen, ReportFiles& reports,
-                     RunSummaries& summaries);
+// The mean of the measured values as Table 4.5 shows it, recovered from the
+// stored deviations from YIDEAL.
+float shownMean(const MeasuredData& data, float EXPTMEAN);
+
+SnRatioPhase computeSnRatios(const MeasuredData& data, SnType snType);
 
 #endif  // L9STATIC_ANALYSIS_SN_RATIOS_H_

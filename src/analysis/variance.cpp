@@ -4,10 +4,15 @@
 #include <cstdint>
 #include <string>
 
-#include "run/run_stopped.h"
-#include "report/console_channel.h"
 #include "report/number_forms.h"
-#include "report/report_files.h"
+
+const char kFailureLead[] = " ANOVA ERROR IS very very high ";
+const char kFailureTail[] = "% INDICATING failure OF ADDITIVITY";
+const char kInteractingLine[] =
+    " SOME FACTORS ARE INTERACTING strongly  OR SOME IMPORTANT FACTOR IS not "
+    "included";
+const char kAbortedLine[] =
+    " program is going to be aborted as error is TOO HIGH";
 
 namespace {
 
@@ -15,18 +20,6 @@ constexpr int kExperiments = 9;
 // The verdict bounds are the single-precision values of 0.1 and 0.25.
 constexpr float kExcellentBound = 0.1f;
 constexpr float kPoorBound = 0.25f;
-
-const std::string kFailureLead = " ANOVA ERROR IS very very high ";
-const std::string kFailureTail = "% INDICATING failure OF ADDITIVITY";
-const std::string kInteractingLine =
-    " SOME FACTORS ARE INTERACTING strongly  OR SOME IMPORTANT FACTOR IS not "
-    "included";
-const std::string kAbortedLine =
-    " program is going to be aborted as error is TOO HIGH";
-
-const char kTable46Rule[] =
-    "|----------------------------------------------------------------------"
-    "------|";
 
 // A real value that becomes a whole number is rounded to the nearest one, a
 // half going to the even neighbour; false when the result would not fit a
@@ -39,145 +32,42 @@ bool roundToInt16(float x, int16_t& result) {
   return true;
 }
 
-// The line of the sums of squares, on the console and under Table 4.6.
-void writeSumsLine(ReportChannel& channel, const AnovaResult& anova) {
-  channel.writeText(" ERRSQ =");
-  channel.writeNumber(std::fabs(anova.ERRSQ));
-  channel.writeText(" TOTSUMSQ =");
-  channel.writeNumber(anova.TOTSUMSQ);
-  channel.writeText(" TOTFACTSQ =");
-  channel.writeNumber(anova.TOTFACTSQ);
-  channel.endLine();
+RunStopped checkStop(std::vector<std::string> lines) {
+  return RunStopped{kExitStopped, std::move(lines), "", {}};
 }
 
-void writeFrame(ConsoleChannel& screen) {
-  screen.endLine();
-  screen.writeLine(" +++++++");
-  screen.endLine();
-}
-
-void writeVerdict(ConsoleChannel& screen, const std::string& lead,
-                  float percent, const std::string& tail) {
-  screen.writeText(lead);
-  screen.writeNumber(percent);
-  screen.writeText(tail);
-  screen.endLine();
-}
-
-}  // namespace
-
-// A huge ratio gives a huge percentage in the plain form, never a wrapped
-// integer.
-float verdictPercent(float ERRRATIO) {
-  const float thousandfold = ERRRATIO * 1000.0f;
-  return std::floor(thousandfold) / 10.0f;
-}
-
-Additivity additivityOf(float ERRRATIO) {
-  if (ERRRATIO <= kExcellentBound) return Additivity::kExcellent;
-  if (ERRRATIO <= kPoorBound) return Additivity::kPoor;
-  return Additivity::kFailure;
-}
-
-void writeTable46Header(const MeasuredData& data, ReportChannel& file6) {
-  file6.writeLine(" ");
-  file6.writeLine(".                  TABLE 4.6 ANALYSIS OF  " + data.QCNAME +
-                  "  DATA                       ");
-  file6.writeLine(kTable46Rule);
-  file6.writeLine(
-      "|                        Average n by                          "
-      "              |");
-  file6.writeLine(
-      "|                        Factor Level     Degrees   Sum        "
-      "     Main-    |");
-  file6.writeLine(
-      "|                           (dB)            of       of     Mea"
-      "n   Effect    |");
-  file6.writeLine(
-      "|   Factor            1       2       3   Freedom  Squares  Squ"
-      "are   %     F |");
-  file6.writeLine(kTable46Rule);
-}
-
-AnovaResult analyseVariance(const ExperimentPlan& plan,
-                            const SnRatios& SNTCVALUE, FactorEffects& effects,
-                            ConsoleChannel& screen, ReportFiles& reports) {
-  AnovaResult anova;
-  analyseVariance(plan, SNTCVALUE, effects, screen, reports, anova);
-  return anova;
-}
-
-void analyseVariance(const ExperimentPlan& plan, const SnRatios& SNTCVALUE,
-                     FactorEffects& effects, ConsoleChannel& screen,
-                     ReportFiles& reports, AnovaResult& anova) {
-  anova = AnovaResult{};
-  auto& M = effects.MEANFACT;
-  const int n = plan.controlFactorCount;
-  auto L = [&](int f) { return static_cast<int>(plan.factors[f].levelCount); };
-  ReportChannel& file7 = reports.file(7);
-
-  // The largest and smallest level average, for the work sheet.
+// The largest and smallest level average, for the work sheet, and the
+// overall average: a two-level factor adds two terms, and the merged
+// average of a factor with dummy levels counts at both of its levels.
+void averageLevels(const ExperimentPlan& plan, const FactorEffects& effects,
+                   AnovaResult& anova) {
+  const auto& M = effects.MEANFACT;
   anova.MAXFACT = -1e12f;
   anova.MINFACT = 1e12f;
-  for (int f = 1; f <= n; ++f) {
-    for (int l = 1; l <= L(f); ++l) {
+  float sum = 0;
+  float count = 0;
+  for (int f = 1; f <= plan.controlFactorCount; ++f) {
+    for (int l = 1; l <= plan.factors[f].levelCount; ++l) {
       if (M[f][l] > anova.MAXFACT) anova.MAXFACT = M[f][l];
       if (M[f][l] < anova.MINFACT) anova.MINFACT = M[f][l];
     }
   }
-  auto writeMaxMin = [&](ReportChannel& channel) {
-    channel.writeText("  MAXFACT =");
-    channel.writeNumber(anova.MAXFACT);
-    channel.writeText("   MINFACT =");
-    channel.writeNumber(anova.MINFACT);
-    channel.endLine();
-  };
-  file7.endLine();
-  writeMaxMin(file7);
-  file7.endLine();
-  writeMaxMin(screen);
-  file7.writeLine(" ");
-  screen.writeLine(" ");
-
-  // The overall average: a two-level factor adds two terms, and the merged
-  // average of a factor with dummy levels counts at both of its levels.
-  // Factor and level go out in the printed form of real numbers, so that
-  // each stands between blanks: " MEANFACT( 1 , 2 )=".
-  auto writeAverage = [&](ReportChannel& channel, int f, int l) {
-    channel.writeText(" MEANFACT(");
-    channel.writeNumber(static_cast<float>(f));
-    channel.writeText(",");
-    channel.writeNumber(static_cast<float>(l));
-    channel.writeText(")=");
-    channel.writeNumber(M[f][l]);
-    channel.endLine();
-  };
-  float sum = 0;
-  float count = 0;
-  for (int f = 1; f <= n; ++f) {
-    for (int l = 1; l <= L(f); ++l) {
+  for (int f = 1; f <= plan.controlFactorCount; ++f) {
+    for (int l = 1; l <= plan.factors[f].levelCount; ++l) {
       sum += M[f][l];
       count += 1;
-      writeAverage(screen, f, l);
-      writeAverage(file7, f, l);
     }
   }
   anova.OVMEAN = sum / count;
-  auto writeOverall = [&](ReportChannel& channel) {
-    channel.writeLine(" ");
-    channel.writeText(" OVERALL AVERAGE = ");
-    channel.writeNumber(anova.OVMEAN);
-    channel.endLine();
-  };
-  writeOverall(screen);
-  writeOverall(file7);
+}
 
-  // Level 0, and every slot without a control factor, stand for no effect.
-  for (int f = 1; f <= 4; ++f) {
-    M[f][0] = anova.OVMEAN;
-    if (f > n)
-      for (int l = 1; l <= 3; ++l) M[f][l] = anova.OVMEAN;
-  }
+// The sums of squares of the factors and in total, the degrees of freedom
+// and the error sum of squares.
+void sumSquares(const ExperimentPlan& plan, const SnRatios& SNTCVALUE,
+                const FactorEffects& effects, AnovaResult& anova) {
+  const auto& M = effects.MEANFACT;
+  const int n = plan.controlFactorCount;
+  auto L = [&](int f) { return static_cast<int>(plan.factors[f].levelCount); };
 
   // The total sum of squares about OVMEAN itself. The shortcut of the sum of
   // squares minus 9 OVMEAN squared holds only for the exact mean of the
@@ -220,118 +110,92 @@ void analyseVariance(const ExperimentPlan& plan, const SnRatios& SNTCVALUE,
   }
   anova.DOFERR = static_cast<int16_t>(kExperiments - anova.DOFUSED);
   anova.ERRSQ = anova.TOTSUMSQ - anova.TOTFACTSQ;
+}
+
+}  // namespace
+
+// A huge ratio gives a huge percentage in the plain form, never a wrapped
+// integer.
+float verdictPercent(float ERRRATIO) {
+  const float thousandfold = ERRRATIO * 1000.0f;
+  return std::floor(thousandfold) / 10.0f;
+}
+
+Additivity additivityOf(float ERRRATIO) {
+  if (ERRRATIO <= kExcellentBound) return Additivity::kExcellent;
+  if (ERRRATIO <= kPoorBound) return Additivity::kPoor;
+  return Additivity::kFailure;
+}
+
+VariancePhase analyseVariance(const ExperimentPlan& plan,
+                              const SnRatios& SNTCVALUE,
+                              FactorEffects effects) {
+  VariancePhase phase;
+  AnovaResult& anova = phase.anova;
+  averageLevels(plan, effects, anova);
+
+  // Level 0, and every slot without a control factor, stand for no effect.
+  for (int f = 1; f <= 4; ++f) {
+    effects.MEANFACT[f][0] = anova.OVMEAN;
+    if (f > plan.controlFactorCount)
+      for (int l = 1; l <= 3; ++l) effects.MEANFACT[f][l] = anova.OVMEAN;
+  }
+  sumSquares(plan, SNTCVALUE, effects, anova);
+  phase.effects = effects;
 
   // The error mean square and the ratio that decides the verdict.
-  if (anova.TOTFACTSQ == 0)
-    stopRun({" ANALYSIS OF VARIANCE IS UNDEFINED: TOTFACTSQ = 0",
-             " (ALL FACTOR-LEVEL AVERAGES ARE EQUAL: DIVISION BY ZERO)"});
+  if (anova.TOTFACTSQ == 0) {
+    phase.stoppedBy = VarianceCheck::kNoFactorEffect;
+    phase.stop = checkStop(
+        {" ANALYSIS OF VARIANCE IS UNDEFINED: TOTFACTSQ = 0",
+         " (ALL FACTOR-LEVEL AVERAGES ARE EQUAL: DIVISION BY ZERO)"});
+    return phase;
+  }
   anova.MEANSQERR = std::fabs(anova.ERRSQ);
   if (anova.DOFERR > 0) anova.MEANSQERR = std::fabs(anova.ERRSQ) / anova.DOFERR;
   anova.ERRRATIO = anova.MEANSQERR / anova.TOTFACTSQ;
-  const float percent = verdictPercent(anova.ERRRATIO);
+  phase.percent = verdictPercent(anova.ERRRATIO);
   if (!std::isfinite(anova.TOTSUMSQ) || !std::isfinite(anova.TOTFACTSQ) ||
-      !std::isfinite(percent))
-    stopRun({" ANALYSIS OF VARIANCE IS UNDEFINED:",
-             " THE ERROR RATIO MEANSQERR / TOTFACTSQ IS NOT A FINITE NUMBER"});
-
-  writeSumsLine(screen, anova);
-  screen.writeText(" DEGREES OF FREEDOM USED BY THE EXPT =");
-  screen.writeNumber(anova.DOFUSED);
-  screen.writeText(" DEGREES OF FREEDOM FOR ERROR =");
-  screen.writeNumber(anova.DOFERR);
-  screen.endLine();
-  if (anova.DOFERR > 0) {
-    screen.writeText(" MEANSQERR (PER DEGREE OF FREEDOM) =");
-    screen.writeNumber(anova.MEANSQERR);
-    screen.endLine();
+      !std::isfinite(phase.percent)) {
+    phase.stoppedBy = VarianceCheck::kRatioNotFinite;
+    phase.stop = checkStop(
+        {" ANALYSIS OF VARIANCE IS UNDEFINED:",
+         " THE ERROR RATIO MEANSQERR / TOTFACTSQ IS NOT A FINITE NUMBER"});
+    return phase;
   }
 
-  // The additivity verdict, on the console only.
-  writeFrame(screen);
-  const Additivity verdict = additivityOf(anova.ERRRATIO);
-  if (verdict == Additivity::kExcellent) {
-    writeVerdict(screen, " ANOVA ERROR IS very low ", percent,
-                 "% INDICATING excellent ADDITIVITY");
-  } else if (verdict == Additivity::kPoor) {
-    writeVerdict(screen, " ANOVA ERROR IS rather high ", percent,
-                 "% INDICATING poor ADDITIVITY");
-  } else {
-    writeVerdict(screen, kFailureLead, percent, kFailureTail);
-    screen.writeLine(kInteractingLine);
-    writeFrame(screen);
-    screen.writeLine(kAbortedLine);
-    screen.writeLine(" TYPE <CR> OR <ENTER> ");
-    screen.waitForKey();
-    stopRunAfterShowing(
-        {kFailureLead + printedNumberText(percent) + kFailureTail,
-         kInteractingLine, kAbortedLine});
+  phase.verdict = additivityOf(anova.ERRRATIO);
+  if (phase.verdict == Additivity::kFailure) {
+    phase.stoppedBy = VarianceCheck::kAdditivityFailure;
+    phase.stop = RunStopped{
+        kExitStopped,
+        {},
+        "",
+        {kFailureLead + printedNumberText(phase.percent) + kFailureTail,
+         kInteractingLine, kAbortedLine}};
   }
-  writeFrame(screen);
-  screen.writeLine(" TYPE <SPACEBAR> TO PROCEED");
-  screen.waitForKey();
-
-  // Main effects in percent of the total sum of squares.
-  if (anova.TOTSUMSQ == 0)
-    stopRun({" MAIN EFFECTS ARE UNDEFINED: TOTSUMSQ = 0 (DIVISION BY ZERO)"});
-  for (int f = 1; f <= n; ++f) {
-    if (!roundToInt16(anova.SUMSQ[f] * 100.0f / anova.TOTSUMSQ,
-                      anova.PCTEFFECT[f]))
-      stopRun({" MAIN EFFECT OF FACTOR " + plan.factors[f].letter +
-                   " IS UNDEFINED:",
-               " SUMSQ x 100 / TOTSUMSQ DOES NOT FIT A PERCENTAGE"});
-  }
+  return phase;
 }
 
-void writeTable46Body(const ExperimentPlan& plan, const FactorEffects& effects,
-                      const AnovaResult& anova, ReportChannel& file6) {
-  const auto& M = effects.MEANFACT;
+MainEffectsPhase computeMainEffects(const ExperimentPlan& plan,
+                                    AnovaResult anova) {
+  MainEffectsPhase phase;
+  if (anova.TOTSUMSQ == 0) {
+    phase.stop = checkStop(
+        {" MAIN EFFECTS ARE UNDEFINED: TOTSUMSQ = 0 (DIVISION BY ZERO)"});
+    phase.anova = anova;
+    return phase;
+  }
   for (int f = 1; f <= plan.controlFactorCount; ++f) {
-    const ControlFactor& factor = plan.factors[f];
-    file6.writeText("|  " + factor.letter + "." + factor.name);
-    file6.tabTo(20);
-    file6.writeText(formatRatio8(M[f][1]));
-    file6.tabTo(28);
-    file6.writeText(formatRatio8(M[f][2]));
-    file6.tabTo(36);
-    file6.writeText(formatRatio8(M[f][3]));
-    file6.tabTo(46);
-    file6.writeNumber(effects.DOF[f]);
-    file6.tabTo(52);
-    file6.writeText(formatRatio8(anova.SUMSQ[f]));
-    file6.tabTo(60);
-    file6.writeText(formatRatio8(anova.MEANSQ[f]));
-    file6.tabTo(68);
-    file6.writeNumber(anova.PCTEFFECT[f]);
-    if (anova.DOFERR > 0) {
-      file6.tabTo(72);
-      file6.writeNumber(anova.FRATIO[f]);
-      if (anova.POOLED[f]) {
-        file6.tabTo(75);
-        file6.writeText("@");
-      }
+    if (!roundToInt16(anova.SUMSQ[f] * 100.0f / anova.TOTSUMSQ,
+                      anova.PCTEFFECT[f])) {
+      phase.undefinedFactor = static_cast<int16_t>(f);
+      phase.stop = checkStop({" MAIN EFFECT OF FACTOR " +
+                                  plan.factors[f].letter + " IS UNDEFINED:",
+                              " SUMSQ x 100 / TOTSUMSQ DOES NOT FIT A PERCENTAGE"});
+      break;
     }
-    file6.tabTo(78);
-    file6.writeLine("|");
-    file6.writeLine(kTable46Rule);
   }
-
-  file6.endLine();
-  file6.writeText(" OVMEAN =");
-  file6.writeNumber(anova.OVMEAN);
-  file6.endLine();
-  writeSumsLine(file6, anova);
-  file6.endLine();
-  if (anova.DOFERR > 0) {
-    file6.writeText(" DEG-FREE FOR ERROR =");
-    file6.writeNumber(anova.DOFERR);
-    file6.writeText(anova.POOLDONE ? " POOLED ERRSQ =" : " UNPOOLED ERRSQ =");
-    file6.writeText(formatRatio8(anova.POOLERRSQ));
-    file6.tabTo(50);
-    file6.writeText(anova.POOLDONE ? "MEAN (POOLED) SQ ERR ="
-                                   : "MEAN (UNPOOLED) SQ ERR =");
-    file6.writeText(formatRatio8(anova.MEANSQERR));
-    file6.endLine();
-  }
-  file6.endLine();
-  file6.endLine();
+  phase.anova = anova;
+  return phase;
 }

@@ -22,6 +22,11 @@
 #include "results/results_files.h"
 #include "run/run_stopped.h"
 #include "spreadsheet/spreadsheet_table.h"
+#include "tables/analysis_dummy_levels.h"
+#include "tables/analysis_pooling.h"
+#include "tables/analysis_prediction.h"
+#include "tables/analysis_sn_ratios.h"
+#include "tables/analysis_variance.h"
 
 namespace {
 
@@ -159,31 +164,53 @@ void readExperimentData(Platform& platform, ConsoleChannel& screen,
 void analyseData(ConsoleChannel& screen, const RunOptions& options,
                  RunRecords& records, ReportFiles& reports) {
   const ExperimentPlan& plan = records.plan;
-  FactorEffects& effects = records.effects;
-  AnovaResult& anova = records.anova;
 
-  // The response tables take the level averages before pooling overwrites
-  // them.
   // The spread inside the runs needs only the measured values.
   records.variation = analyseVariation(plan, records.data);
   records.reached = RunStage::kSummarised;
-  computeSnRatios(records.data, options.snType, screen, reports,
-                  records.summaries);
+  const SnRatioPhase ratios = computeSnRatios(records.data, options.snType);
+  records.summaries = ratios.summaries;
+  writeSnRatios(ratios, screen, reports);
+  if (ratios.stop) throw *ratios.stop;
   records.SNTCVALUE = records.summaries.SNTCVALUE;
-  computeLevelAverages(records.SNTCVALUE, effects);
-  mergeDummyLevels(plan, effects, screen, reports);
-  records.snResponses = rankedResponses(plan, effects.MEANFACT, kSnRatioDecimals);
+  computeLevelAverages(records.SNTCVALUE, records.effects);
+  records.effects = mergeDummyLevels(plan, records.effects);
+  writeDummyLevelNotes(plan, screen, reports);
+  // The response tables take the level averages before pooling overwrites
+  // them.
+  records.snResponses =
+      rankedResponses(plan, records.effects.MEANFACT, kSnRatioDecimals);
   records.meanResponses = rankedResponses(
       plan, runMeanLevelAverages(plan, records.summaries.EXPTMEAN));
+
   records.reached = RunStage::kVariance;
-  analyseVariance(plan, records.SNTCVALUE, effects, screen, reports, anova);
+  const VariancePhase variance =
+      analyseVariance(plan, records.SNTCVALUE, records.effects);
+  records.effects = variance.effects;
+  records.anova = variance.anova;
+  writeVarianceWorkSheet(plan, variance, screen, reports.file(7));
+  if (variance.stop &&
+      variance.stoppedBy != VarianceCheck::kAdditivityFailure)
+    throw *variance.stop;
+  screen.waitForKey();
+  if (variance.stop) throw *variance.stop;
+  const MainEffectsPhase mainEffects = computeMainEffects(plan, records.anova);
+  records.anova = mainEffects.anova;
+  if (mainEffects.stop) throw *mainEffects.stop;
   records.reached = RunStage::kMainEffects;
-  poolError(plan, effects, anova, screen, reports);
+
+  // The records take the pooling once its notes, and their pauses, are over.
+  const PoolingPhase pooling = poolError(plan, records.effects, records.anova);
+  writePoolingNotes(plan, pooling, screen, reports);
+  records.effects = pooling.effects;
+  records.anova = pooling.anova;
+  if (pooling.stop) throw *pooling.stop;
   records.reached = RunStage::kPooled;
-  writeTable46Body(plan, effects, anova, reports.file(6));
-  selectOptimum(plan, effects, anova);
-  writeTable49Body(plan, effects, anova, reports.file(9));
-  predictOptimum(plan, effects, anova, screen, reports);
+  writeTable46Body(plan, records.effects, records.anova, reports.file(6));
+  selectOptimum(plan, records.effects, records.anova);
+  writeTable49Body(plan, records.effects, records.anova, reports.file(9));
+  records.anova = predictOptimum(plan, records.effects, records.anova);
+  writeOptimumPrediction(plan, records.anova, screen, reports);
   records.reached = RunStage::kOptimum;
 }
 

@@ -9,12 +9,22 @@
 #include <vector>
 
 #include "analysis/analysis_records.h"
+#include "analysis/level_averages.h"
+#include "analysis/pooling.h"
+#include "analysis/prediction.h"
+#include "analysis/sn_ratios.h"
+#include "analysis/variance.h"
 #include "data/measured_data.h"
 #include "run/run_stopped.h"
 #include "plan/experiment_plan.h"
 #include "report/console_channel.h"
 #include "report/report_files.h"
 #include "support/fake_platform.h"
+#include "tables/analysis_dummy_levels.h"
+#include "tables/analysis_pooling.h"
+#include "tables/analysis_prediction.h"
+#include "tables/analysis_sn_ratios.h"
+#include "tables/analysis_variance.h"
 
 // A control factor as the parameter file reader stores it: the name and
 // level names already cut and padded to 12 and 6 characters.
@@ -93,6 +103,55 @@ inline std::string cell(const std::string& line, int column, int width) {
   if (static_cast<int>(line.size()) < column) return "";
   return line.substr(static_cast<size_t>(column - 1),
                      static_cast<size_t>(width));
+}
+
+// The phases as a run goes through them: computed, written to the console
+// and the report files, then the wait or the stop.
+inline SnRatios runSnRatios(const MeasuredData& data, SnType snType,
+                            ConsoleChannel& screen, ReportFiles& reports) {
+  const SnRatioPhase phase = computeSnRatios(data, snType);
+  writeSnRatios(phase, screen, reports);
+  if (phase.stop) throw *phase.stop;
+  return phase.summaries.SNTCVALUE;
+}
+
+inline void runDummyLevels(const ExperimentPlan& plan, FactorEffects& effects,
+                           ConsoleChannel& screen, ReportFiles& reports) {
+  effects = mergeDummyLevels(plan, effects);
+  writeDummyLevelNotes(plan, screen, reports);
+}
+
+inline AnovaResult runVariance(const ExperimentPlan& plan,
+                               const SnRatios& SNTCVALUE,
+                               FactorEffects& effects, ConsoleChannel& screen,
+                               ReportFiles& reports) {
+  const VariancePhase phase = analyseVariance(plan, SNTCVALUE, effects);
+  effects = phase.effects;
+  writeVarianceWorkSheet(plan, phase, screen, reports.file(7));
+  if (phase.stop && phase.stoppedBy != VarianceCheck::kAdditivityFailure)
+    throw *phase.stop;
+  screen.waitForKey();
+  if (phase.stop) throw *phase.stop;
+  const MainEffectsPhase mainEffects = computeMainEffects(plan, phase.anova);
+  if (mainEffects.stop) throw *mainEffects.stop;
+  return mainEffects.anova;
+}
+
+inline void runPooling(const ExperimentPlan& plan, FactorEffects& effects,
+                       AnovaResult& anova, ConsoleChannel& screen,
+                       ReportFiles& reports) {
+  const PoolingPhase phase = poolError(plan, effects, anova);
+  writePoolingNotes(plan, phase, screen, reports);
+  effects = phase.effects;
+  anova = phase.anova;
+  if (phase.stop) throw *phase.stop;
+}
+
+inline void runPrediction(const ExperimentPlan& plan,
+                          const FactorEffects& effects, AnovaResult& anova,
+                          ConsoleChannel& screen, ReportFiles& reports) {
+  anova = predictOptimum(plan, effects, anova);
+  writeOptimumPrediction(plan, anova, screen, reports);
 }
 
 // The console, the report files (base name "T") and the vocabulary to read

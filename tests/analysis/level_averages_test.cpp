@@ -80,7 +80,7 @@ TEST_F(MergeDummyLevelsTest, SharedLevelTakesTheMeanOfItsTwoAverages) {
   FactorEffects effects = startingEffects();
   effects.MEANFACT[1] = {0, -20.00f, -19.50f, -21.55f};
 
-  mergeDummyLevels(plan, effects, screen, reports);
+  runDummyLevels(plan, effects, screen, reports);
 
   // Not cut again: -20.775 keeps its third decimal.
   EXPECT_EQ(-20.775f, effects.MEANFACT[1][1]);
@@ -114,7 +114,7 @@ TEST_F(MergeDummyLevelsTest, EveryFactorWithDummyLevelsInTurn) {
   effects.MEANFACT[3] = {0, 4, 5, 6};
   effects.MEANFACT[4] = {0, 7, 8, 9};
 
-  mergeDummyLevels(plan, effects, screen, reports);
+  runDummyLevels(plan, effects, screen, reports);
 
   EXPECT_EQ((std::array<float, 4>{0, 1, 2.5f, 2.5f}), effects.MEANFACT[2]);
   EXPECT_EQ((std::array<float, 4>{0, 4.5f, 4.5f, 6}), effects.MEANFACT[3]);
@@ -136,7 +136,7 @@ TEST_F(MergeDummyLevelsTest, EveryFactorWithDummyLevelsInTurn) {
 TEST_F(MergeDummyLevelsTest, NoDummyLevelsNoNotes) {
   FactorEffects effects = startingEffects();
   effects.MEANFACT[1] = {0, 1, 1, 1};
-  mergeDummyLevels(fourFactorPlan(), effects, screen, reports);
+  runDummyLevels(fourFactorPlan(), effects, screen, reports);
   EXPECT_EQ((std::array<float, 4>{0, 1, 1, 1}), effects.MEANFACT[1]);
   for (int f = 1; f <= 4; ++f) EXPECT_EQ(2.0f, effects.DOF[f]);
   EXPECT_EQ("", fake.console.transcript());

@@ -58,7 +58,7 @@ TEST_F(PoolingTest, CandidatesByTheBoundOfTheFactorCount) {
     FactorEffects effects = effectsForPooling();
     const int16_t DOFERR = c.factors == 4 ? 0 : 2;
     AnovaResult anova = anovaWith(c.percent, DOFERR);
-    poolError(plan, effects, anova, console, files);
+    runPooling(plan, effects, anova, console, files);
 
     EXPECT_EQ(c.pooled, anova.POOLED) << c.percent[3];
     int pooledCount = 0;
@@ -83,7 +83,7 @@ TEST_F(PoolingTest, CandidatesByTheBoundOfTheFactorCount) {
 TEST_F(PoolingTest, OnePooledFactor) {
   FactorEffects effects = effectsForPooling();
   AnovaResult anova = anovaWith({0, 44, 22, 2, 32}, 0);
-  poolError(fourFactorPlan(), effects, anova, screen, reports);
+  runPooling(fourFactorPlan(), effects, anova, screen, reports);
 
   EXPECT_EQ(2.0f, anova.POOLERRSQ);
   EXPECT_EQ(2, anova.DOFERR);
@@ -108,7 +108,7 @@ TEST_F(PoolingTest, NotesWithoutPooling) {
   {
     FactorEffects effects = effectsForPooling();
     AnovaResult anova = anovaWith({0, 30, 30, 20, 20}, 0);
-    poolError(fourFactorPlan(), effects, anova, screen, reports);
+    runPooling(fourFactorPlan(), effects, anova, screen, reports);
     EXPECT_EQ(0.5f, anova.MEANSQERR);
     EXPECT_EQ(0, anova.DOFERR);
     EXPECT_EQ((std::array<int16_t, 5>{}), anova.FRATIO);
@@ -126,7 +126,7 @@ TEST_F(PoolingTest, NotesWithoutPooling) {
     files.open(platform.files, "P");
     FactorEffects effects = effectsForPooling();
     AnovaResult anova = anovaWith({0, 50, 25, 25, 0}, 2);
-    poolError(threeFactorPlan(), effects, anova, console, files);
+    runPooling(threeFactorPlan(), effects, anova, console, files);
     EXPECT_EQ(0.25f, anova.MEANSQERR);
     EXPECT_EQ((std::array<int16_t, 5>{0, 80, 40, 3, 0}), anova.FRATIO);
     // Eighty characters: the console keeps it on one line.
@@ -168,7 +168,7 @@ TEST_F(PoolingTest, UndefinedFValuesStopAfterTheNotes) {
     anova.ERRSQ = c.ERRSQ;
     anova.MEANSQ[1] = c.MEANSQ;
     EXPECT_EQ(c.message, stopLines([&] {
-                poolError(threeFactorPlan(), effects, anova, console, files);
+                runPooling(threeFactorPlan(), effects, anova, console, files);
               }));
     const std::vector<std::string> file8 =
         splitLines(platform.files.contents("P8.OUT"), "\r\n");
@@ -183,7 +183,7 @@ TEST_F(PoolingTest, FValuesRoundHalfToEven) {
   AnovaResult anova = anovaWith({0, 50, 25, 25, 0}, 2);
   anova.ERRSQ = 2;  // MEANSQERR 1
   anova.MEANSQ = {0, 2.5f, 3.5f, 10.5f, 0};
-  poolError(threeFactorPlan(), effects, anova, screen, reports);
+  runPooling(threeFactorPlan(), effects, anova, screen, reports);
   EXPECT_EQ((std::array<int16_t, 5>{0, 2, 4, 10, 0}), anova.FRATIO);
 }
 
@@ -192,7 +192,7 @@ TEST_F(PoolingTest, LargestFValueThatFits) {
   AnovaResult anova = anovaWith({0, 50, 25, 25, 0}, 2);
   anova.ERRSQ = 2;  // MEANSQERR 1
   anova.MEANSQ[1] = 32767.4f;
-  poolError(threeFactorPlan(), effects, anova, screen, reports);
+  runPooling(threeFactorPlan(), effects, anova, screen, reports);
   EXPECT_EQ(32767, anova.FRATIO[1]);
 }
 
@@ -250,7 +250,7 @@ TEST_F(Table49Test, RowsOfUnpooledAndPooledFactors) {
   ExperimentPlan plan = fourFactorPlan();
   FactorEffects effects = effectsForPooling();
   AnovaResult anova = anovaWith({0, 44, 22, 2, 32}, 0);
-  poolError(plan, effects, anova, screen, reports);
+  runPooling(plan, effects, anova, screen, reports);
   selectOptimum(plan, effects, anova);
   writeTable49Body(plan, effects, anova, reports.file(9));
   const std::vector<std::string> want = {

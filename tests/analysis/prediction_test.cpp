@@ -31,7 +31,7 @@ class PredictionTest : public AnalysisTest {
 };
 
 TEST_F(PredictionTest, OptimumLevelsAndPredictedRatio) {
-  predictOptimum(fourFactorPlan(), effects, anova, screen, reports);
+  runPrediction(fourFactorPlan(), effects, anova, screen, reports);
   EXPECT_EQ("A2 B1 C3 D0", anova.OPTLEVELTEXT);
   EXPECT_EQ(-18.5f, anova.OPTSN);  // -20 + 1.5 + 1 - 1 + 0
   // Three unpooled factors: NEFF 9/7, and 2 x sqrt((7/9 + 1/4) x 0.5) =
@@ -83,7 +83,7 @@ TEST_F(PredictionTest, OptimumSummedFromTheOverallMean) {
                        {29.4f, 29.4f, 29.4f, 29.4f}}};
   anova.OVMEAN = 29.4f;
   anova.OPTLEVEL = {0, 3, 1, 3, 0};
-  predictOptimum(fourFactorPlan(), effects, anova, screen, reports);
+  runPrediction(fourFactorPlan(), effects, anova, screen, reports);
   EXPECT_EQ("     OPTIMUM S/N RATIO = 36.6  (dB)^2", reportFile(9)[1]);
   // A settings pass at the optimum levels predicts the same value.
   EXPECT_EQ(anova.OPTSN, predictedSnRatio(effects, anova.OVMEAN, 4,
@@ -118,7 +118,7 @@ TEST(PredictedSnRatio, AddsEachFactorsDifference) {
 TEST_F(PredictionTest, ThreeFactorsOnePooled) {
   anova.OPTLEVEL = {0, 2, 1, 0, 0};
   anova.NUNPOOLED = 2;
-  predictOptimum(threeFactorPlan(), effects, anova, screen, reports);
+  runPrediction(threeFactorPlan(), effects, anova, screen, reports);
   EXPECT_EQ("A2 B1 C0", anova.OPTLEVELTEXT);
   EXPECT_EQ(-17.5f, anova.OPTSN);
   EXPECT_EQ(
@@ -142,7 +142,7 @@ TEST_F(PredictionTest, NoFactorPooled) {
   anova.POOLED = {};
   anova.POOLDONE = false;
   anova.NUNPOOLED = 4;
-  predictOptimum(fourFactorPlan(), effects, anova, screen, reports);
+  runPrediction(fourFactorPlan(), effects, anova, screen, reports);
   EXPECT_EQ("A2 B1 C3 D1", anova.OPTLEVELTEXT);
   EXPECT_EQ(1.0f, anova.NEFF);
   EXPECT_EQ("     OPTIMUM  LEVELS  --->  A 2 B 1 C 3 D 1 ", reportFile(9)[0]);
@@ -162,14 +162,14 @@ TEST_F(PredictionTest, EffectiveReplications) {
     ReportFiles files;
     files.open(platform.files, "N");
     anova.NUNPOOLED = c.NUNPOOLED;
-    predictOptimum(fourFactorPlan(), effects, anova, console, files);
+    runPrediction(fourFactorPlan(), effects, anova, console, files);
     EXPECT_FLOAT_EQ(c.NEFF, anova.NEFF) << c.NUNPOOLED;
   }
 }
 
 TEST_F(PredictionTest, NoErrorNoSpread) {
   anova.MEANSQERR = 0;
-  predictOptimum(fourFactorPlan(), effects, anova, screen, reports);
+  runPrediction(fourFactorPlan(), effects, anova, screen, reports);
   EXPECT_EQ(0.0f, anova.PREDERR);
   EXPECT_EQ(1.0f, anova.PREDERRRATIO);
   EXPECT_EQ(std::vector<std::string>{" STANDARD DEVIATION OF PREDICTION "

@@ -74,7 +74,7 @@ TEST_F(SnRatiosRunTest, WritesTable45WorkSheetAndConsole) {
   ExperimentPlan plan = fourFactorPlan();
   MeasuredData data = dataOf({{9, 10, 11}});
   writeTable45Header(plan, data, reports.file(5));
-  const SnRatios SNTCVALUE = computeSnRatios(data, 4, screen, reports);
+  const SnRatios SNTCVALUE = runSnRatios(data, 4, screen, reports);
   for (int i = 1; i <= 9; ++i) EXPECT_EQ(20.0f, SNTCVALUE[i]);
 
   const std::vector<std::string> want = {
@@ -150,7 +150,7 @@ TEST_F(SnRatiosRunTest, ShownMeanUndoesTheDeviationFromTheIdeal) {
     MeasuredData data = dataOf({{1, 2}});  // deviations 1 and 2
     data.YIDEAL = c.YIDEAL;
     data.YMAX = c.YMAX;
-    computeSnRatios(data, 1, console, files);
+    runSnRatios(data, 1, console, files);
     const std::vector<std::string> rows =
         splitLines(platform.files.contents("S5.OUT"), "\r\n");
     ASSERT_EQ(12u, rows.size());
@@ -203,7 +203,7 @@ TEST_F(SnRatiosRunTest, UndefinedRatioStopsAtItsExperiment) {
     rows[c.experiment - 1] = c.bad;
     const MeasuredData data = dataOf(rows);
     EXPECT_EQ(c.message, stopLines([&] {
-                computeSnRatios(data, c.type, console, files);
+                runSnRatios(data, c.type, console, files);
               })) << "type " << c.type;
     const size_t before = static_cast<size_t>(c.experiment - 1);
     EXPECT_EQ(before, splitLines(platform.files.contents("S5.OUT"), "\r\n")
@@ -220,7 +220,7 @@ TEST_F(SnRatiosRunTest, NominalTheBestNeedsTwoObservations) {
                 " S/N RATIO OF EXPERIMENT 1 IS UNDEFINED",
                 " ONE OBSERVATION ONLY: THE VARIANCE IS 0",
                 " NOMINAL-THE-BEST NEEDS AT LEAST 2 OBSERVATIONS"}),
-            stopLines([&] { computeSnRatios(data, 3, screen, reports); }));
+            stopLines([&] { runSnRatios(data, 3, screen, reports); }));
   EXPECT_EQ("", fake.files.contents("T5.OUT"));
 }
 

@@ -38,7 +38,7 @@ class VarianceTest : public AnalysisTest {
  protected:
   AnovaResult analyse(const ExperimentPlan& plan, const SnRatios& ratios,
                       FactorEffects& effects) {
-    return analyseVariance(plan, ratios, effects, screen, reports);
+    return runVariance(plan, ratios, effects, screen, reports);
   }
 };
 
@@ -125,7 +125,7 @@ TEST_F(VarianceTest, DegreesOfFreedom) {
     FactorEffects effects = startingEffects();
     computeLevelAverages(ratios, effects);
     if (c.dummyFactor) effects.DOF[c.dummyFactor] = 1;
-    const AnovaResult anova = analyseVariance(
+    const AnovaResult anova = runVariance(
         c.factors == 4 ? fourFactorPlan() : threeFactorPlan(), ratios,
         effects, console, files);
     EXPECT_EQ(c.DOFUSED, anova.DOFUSED) << c.factors << " " << c.dummyFactor;
@@ -182,7 +182,7 @@ TEST_F(VarianceTest, VerdictBoundsAndCutPercentages) {
     ReportFiles files;
     files.open(platform.files, "V");
     FactorEffects effects = thirtyEffects();
-    analyseVariance(fourFactorPlan(), c.ratios, effects, console, files);
+    runVariance(fourFactorPlan(), c.ratios, effects, console, files);
     const std::vector<std::string> lines =
         splitLines(platform.console.transcript());
     std::vector<std::string> want = framed({c.verdict});
@@ -262,7 +262,7 @@ TEST_F(VarianceTest, MainEffectsRoundHalfToEven) {
     files.open(platform.files, "H");
     FactorEffects effects = effectsOf(c.MEANFACT);
     const AnovaResult anova =
-        analyseVariance(threeFactorPlan(), c.ratios, effects, console, files);
+        runVariance(threeFactorPlan(), c.ratios, effects, console, files);
     EXPECT_EQ(c.percent, anova.PCTEFFECT) << anova.TOTSUMSQ;
   }
 }
@@ -397,7 +397,7 @@ TEST_F(VarianceTest, UndefinedMainEffectsStopAfterTheVerdict) {
         effectsOf({{{}, {0, 0, 1, 2}, {0, 1, 1, 1}, {0, 1, 1, 1}}});
     for (int f = 1; f <= 3; ++f) effects.DOF[f] = 1;
     EXPECT_EQ(c.message, stopLines([&] {
-                analyseVariance(threeFactorPlan(), c.ratios, effects, console,
+                runVariance(threeFactorPlan(), c.ratios, effects, console,
                                 files);
               }));
     const std::vector<std::string> lines =

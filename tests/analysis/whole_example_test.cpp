@@ -37,16 +37,16 @@ class WholeExampleTest : public AnalysisTest {
     writeTable45Header(plan, data, reports.file(5));
     writeTable46Header(data, reports.file(6));
     writeTable49Header(data, reports.file(9));
-    const SnRatios SNTCVALUE = computeSnRatios(data, snType, screen, reports);
+    const SnRatios SNTCVALUE = runSnRatios(data, snType, screen, reports);
     effects = startingEffects();
     computeLevelAverages(SNTCVALUE, effects);
-    mergeDummyLevels(plan, effects, screen, reports);
-    anova = analyseVariance(plan, SNTCVALUE, effects, screen, reports);
-    poolError(plan, effects, anova, screen, reports);
+    runDummyLevels(plan, effects, screen, reports);
+    anova = runVariance(plan, SNTCVALUE, effects, screen, reports);
+    runPooling(plan, effects, anova, screen, reports);
     writeTable46Body(plan, effects, anova, reports.file(6));
     selectOptimum(plan, effects, anova);
     writeTable49Body(plan, effects, anova, reports.file(9));
-    predictOptimum(plan, effects, anova, screen, reports);
+    runPrediction(plan, effects, anova, screen, reports);
   }
 
   ExperimentPlan plan;

@@ -115,23 +115,35 @@ class ResultsTest : public ::testing::Test {
                        reports, warnings);
       results.dataWarnings = warnings.list;
       results.reached = RunStage::kSummarised;
-      computeSnRatios(results.data, snType, screen, reports, results.summaries);
+      const SnRatioPhase ratios = computeSnRatios(results.data, snType);
+      results.summaries = ratios.summaries;
+      if (ratios.stop) throw *ratios.stop;
       FactorEffects& effects = results.effects;
       effects = startingEffects();
       computeLevelAverages(results.summaries.SNTCVALUE, effects);
-      mergeDummyLevels(plan, effects, screen, reports);
+      effects = mergeDummyLevels(plan, effects);
       results.snResponses = rankedResponses(plan, effects.MEANFACT, kSnRatioDecimals);
       results.meanResponses = rankedResponses(
           plan, runMeanLevelAverages(plan, results.summaries.EXPTMEAN));
       results.variation = analyseVariation(plan, results.data);
       results.reached = RunStage::kVariance;
-      analyseVariance(plan, results.summaries.SNTCVALUE, effects, screen,
-                      reports, results.anova);
+      const VariancePhase variance =
+          analyseVariance(plan, results.summaries.SNTCVALUE, effects);
+      effects = variance.effects;
+      results.anova = variance.anova;
+      if (variance.stop) throw *variance.stop;
+      const MainEffectsPhase mainEffects =
+          computeMainEffects(plan, results.anova);
+      results.anova = mainEffects.anova;
+      if (mainEffects.stop) throw *mainEffects.stop;
       results.reached = RunStage::kMainEffects;
-      poolError(plan, effects, results.anova, screen, reports);
+      const PoolingPhase pooling = poolError(plan, effects, results.anova);
+      effects = pooling.effects;
+      results.anova = pooling.anova;
+      if (pooling.stop) throw *pooling.stop;
       results.reached = RunStage::kPooled;
       selectOptimum(plan, effects, results.anova);
-      predictOptimum(plan, effects, results.anova, screen, reports);
+      results.anova = predictOptimum(plan, effects, results.anova);
       results.reached = RunStage::kOptimum;
       return true;
     } catch (const RunStopped& stop) {
