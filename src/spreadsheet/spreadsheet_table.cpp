@@ -697,6 +697,13 @@ bool isSpreadsheetName(std::string_view name) {
 SpreadsheetTable readSpreadsheetTable(std::string_view bytes,
                                       const std::string& fileName,
                                       const ExperimentPlan& plan) {
+  // Older spreadsheets on the Mac end each line with a CR alone.
+  if (bytes.find('\r') != std::string_view::npos &&
+      bytes.find('\n') == std::string_view::npos) {
+    std::string lines(bytes);
+    std::replace(lines.begin(), lines.end(), '\r', '\n');
+    return TableReader(lines, fileName, plan).read();
+  }
   return TableReader(bytes, fileName, plan).read();
 }
 

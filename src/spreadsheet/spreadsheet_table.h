@@ -38,8 +38,8 @@
 //   digits after the sign, which a thousands separator would read the
 //   other way).
 // - Cells may be quoted (RFC 4180): a quoted delimiter, a doubled quote, a
-//   quoted line break. UTF-8, with or without a byte-order mark; LF or CR
-//   LF; the last line may lack its line end.
+//   quoted line break. UTF-8, with or without a byte-order mark; LF, CR
+//   LF or CR alone; the last line may lack its line end.
 //
 // Every fault stops the run (exit status 2) with one line that names the
 // file, the row (each line counts, a quoted line break does not), the

@@ -142,6 +142,7 @@ TEST(SpreadsheetTable, ReadsTheExampleInEveryFormASpreadsheetSaves) {
       {"rows shuffled, LF", sheetText(kSpld4SheetLines)},
       {"semicolons, decimal commas, BOM, CR LF",
        "\xEF\xBB\xBF" + sheetText(semicolonSheet(kSpld4SheetLines), "\r\n")},
+      {"CR line ends", sheetText(kSpld4SheetLines, "\r")},
       {"sep= line",
        "sep=;\r\n" + sheetText(semicolonSheet(kSpld4SheetLines), "\r\n")},
       {"tabs with decimal points", sheetText(tabs)},
