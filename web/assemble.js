@@ -65,8 +65,8 @@ for (const [marker, text] of Object.entries(parts)) {
 }
 fs.writeFileSync(options.out, page);
 
-// Boost's share of the engine comes from the build's symbol sizes when the
-// build left them (see scripts/build-web); otherwise it is not split out.
+// Boost's share of the engine: the code bytes of its functions, measured by
+// web/boost-share.js in a build that keeps the names (see scripts/build-web).
 const kb = (n) => `${(n / 1024).toFixed(0).padStart(6)} KB`;
 const total = Buffer.byteLength(page);
 const pageOwn = Buffer.byteLength(template) - Object.keys(parts).reduce(
@@ -77,8 +77,8 @@ let engine = wasmBase64.length;
 if (options.boost && fs.existsSync(options.boost)) {
   const boost = Number(fs.readFileSync(options.boost, 'utf8').trim()) * 4 / 3;
   engine -= boost;
-  lines.push(`  engine (WebAssembly, base64) ${kb(engine)}`);
-  lines.push(`  Boost.Math in it             ${kb(boost)}`);
+  lines.push(`  engine, less Boost (base64)  ${kb(engine)}`);
+  lines.push(`  Boost.Math's functions       ${kb(boost)}`);
 } else {
   lines.push(`  engine (WebAssembly, base64) ${kb(engine)}`);
 }
