@@ -15,6 +15,7 @@
 #include "results/plot_svg.h"
 #include "results/results_json.h"
 #include "results/results_text.h"
+#include "settings/nominal_value.h"
 
 namespace {
 
@@ -843,11 +844,12 @@ void settingsSection(const RunResults& r, int decimals, std::string& out) {
                  nominalBest ? "Improvement (times)" : "Improvement" + units,
                  "Verification readings" + units});
   out += "<tbody>\n";
-  // The nominal value each judged pass's report gives: the same for all.
-  const SettingsOutcome* judged = nullptr;
-  for (const SettingsPassResult& pass : r.passes)
-    if (pass.number != 0 && pass.outcome.reported && judged == nullptr)
-      judged = &pass.outcome;
+  // The nominal value every judged pass's report gives, also where none
+  // was judged.
+  SettingsPrediction nominal;
+  nominal.snType = r.options.snType;
+  nominal.YIDEAL = r.data.YIDEAL;
+  nominal.YMAX = r.data.YMAX;
   for (const SettingsPassResult& pass : r.passes) {
     out += "<tr>";
     rowHead(out, pass.number == 0   ? "nominal"
@@ -858,8 +860,9 @@ void settingsSection(const RunResults& r, int decimals, std::string& out) {
     const SettingsOutcome& o = pass.outcome;
     const float mean = predictedRunMean(r.plan, r.meanResponses, pass.levels);
     if (pass.number == 0) {
-      if (judged != nullptr)
-        num(out, judged->nominalValue, decimals);
+      nominal.snNominal = pass.snRatio;
+      if (const std::optional<float> value = nominalValue(nominal))
+        num(out, *value, decimals);
       else
         cell(out, "", "num");
       num(out, mean, decimals);

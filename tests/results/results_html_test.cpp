@@ -210,6 +210,17 @@ TEST_F(ResultsHtmlTest, NoErrorDegreesOfFreedom) {
   EXPECT_EQ(0u, count(page, "within &#177;"));
 }
 
+// The nominal settings alone (a batch run given --nominal only) get the
+// value their S/N ratio stands for, as a judged pass's report would give
+// it: 10^(1.9316676 / 20) = 1.2491 PERCENT for the example's A2 B2 C2 D2.
+TEST_F(ResultsHtmlTest, TheNominalValueWithoutAJudgedPass) {
+  ASSERT_TRUE(analyse("SPLD4", 1));
+  results.passes = {SettingsPassResult{0, {0, 2, 2, 2, 2}, -1.9316676f, {}}};
+  EXPECT_EQ(1u, count(resultsHtmlText(results),
+                      "<td class=\"num\">-1.932</td>"
+                      "<td class=\"num\">1.2491</td>"));
+}
+
 TEST_F(ResultsHtmlTest, AStoppedRunSaysWhy) {
   ASSERT_TRUE(analyse("SPLD4", 1));
   results.status = RunStatus::kStopped;
