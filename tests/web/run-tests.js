@@ -173,13 +173,20 @@ tests.example_files = async () => {
       check(JSON.stringify(rows[head]) === JSON.stringify(cells), `the S/N response row ${head} is ${JSON.stringify(rows[head])}`);
     }
     const names = await downloadsAgainst(page, 'SPLD4', expected, plotted);
+    // The experiment as a run sheet: the command line reads it back to the
+    // same response tables as the data file.
+    const sheet = await page.download('SPLD4.CSV');
+    check(sheet.subarray(0, 3).equals(Buffer.from([0xef, 0xbb, 0xbf])), 'SPLD4.CSV has no byte-order mark');
+    const fromSheet = commandLineRun({ 'SPLD4.PAR': inputs['SPLD4.PAR'], 'SPLD4.CSV': sheet }, ['SPLD4']);
+    check(fromSheet['SPLD4.JSON'], 'the command line did not read the SPLD4.CSV offered');
+    const table = (file) => JSON.stringify(JSON.parse(file).responseTables);
+    check(table(fromSheet['SPLD4.JSON']) === table(expected['SPLD4.JSON']), 'SPLD4.CSV reads back to other response tables');
     for (const n of ['SPLD41.OUT', 'SPLD49.OUT', 'USERNAME.OUT', 'SPLD4.JSON', 'SPLD4.HTML', 'SPLD4PLOT.SVG']) check(names.includes(n), `no download ${n}`);
     // The paint example, then the example again.
     await page.click('#example-paint');
     await page.waitForFunction(() => /^PAINT:/.test(document.getElementById('summary').textContent), { timeout: 30000 });
     await page.click('#example-spld4');
     await page.waitForFunction(() => /^SPLD4:/.test(document.getElementById('summary').textContent), { timeout: 30000 });
-    await page.select('#o-sn', '1');
     await page.waitForFunction(() => /^SPLD4: completed/.test(document.getElementById('summary').textContent), { timeout: 30000 });
     await resultsOf(page, 'SPLD4');
     same(await page.download('SPLD4.JSON'), expected['SPLD4.JSON'], 'SPLD4.JSON the second time');
@@ -413,6 +420,14 @@ tests.widths = async () => {
       await resultsOf(page, 'SPLD4');
       const wide = await page.evaluate(() => document.documentElement.scrollWidth);
       check(wide <= width, `at ${width} px the page is ${wide} px wide`);
+      // Printed, only the results page shows, at its whole height.
+      await page.emulateMediaType('print');
+      const shown = await page.evaluate(() => ['header', '#open-h', '#opt-h', '#downloads', '#results']
+        .map((s) => { const e = document.querySelector(s); return e.getBoundingClientRect().height > 0; }));
+      check(JSON.stringify(shown) === JSON.stringify([false, false, false, false, true]), `printed, the page shows ${shown}`);
+      const frameHeight = await page.$eval('#results', (f) => f.getBoundingClientRect().height);
+      const pageHeight = await (await (await page.$('#results')).contentFrame()).evaluate(() => document.documentElement.scrollHeight);
+      check(frameHeight >= pageHeight, `the results frame is ${frameHeight} px for a page of ${pageHeight} px`);
     });
   }
 };
