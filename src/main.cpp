@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <string>
@@ -8,6 +9,7 @@
 #include "driver/command_line.h"
 #include "driver/csv_template.h"
 #include "driver/run_program.h"
+#include "outputs/output_files.h"
 #include "platform/batch_console.h"
 #include "platform/disk_file_system.h"
 #include "platform/platform.h"
@@ -113,21 +115,38 @@ const char kUsage[] =
     "  128 + the signal  ended by SIGHUP, SIGINT or SIGTERM (129, 130, 143)\n"
     "  A batch run gives 2 if an experiment failed, else 1 if one stopped,\n"
     "  else 3 if one was not confirmed, else 0.\n"
-    "\n"
-    "Files:\n"
-    "  NAME1.OUT to NAME9.OUT  the report files, overwriting earlier ones\n"
-    "  USERNAME.OUT            the base name of the last run\n"
-    "  NAMEPLOT.SVG            the factor effect plot as a picture, when asked\n"
-    "                          for (named on standard error)\n"
-    "  NAME.JSON, NAME.HTML    the results as data for other programs and as\n"
-    "                          one self-contained page for a browser or a\n"
-    "                          printer; written once the data file is open,\n"
-    "                          again after every settings pass and when the\n"
-    "                          run stops early, saying why\n"
-    "  .NAME.lock              locked while a run writes the reports of NAME,\n"
-    "                          so that a second run for NAME in the same\n"
-    "                          folder stops before it writes anything\n"
-    "\n"
+    "\n";
+
+// The section on the files a run writes, "NAME" standing for the base name.
+std::string filesHelp() {
+  const std::string base = "NAME";
+  // The names padded to the column of the texts.
+  auto names = [](std::string text) {
+    text.resize(std::max<size_t>(text.size(), 22), ' ');
+    return "  " + text + "  ";
+  };
+  return "Files:\n" +
+         names(reportFileName(base, 1) + " to " +
+               reportFileName(base, kReportFileCount)) +
+         "the report files, overwriting earlier ones\n" +
+         names(kUserNameFile) + "the base name of the last run\n" +
+         names(plotPictureName(base)) +
+         "the factor effect plot as a picture, when asked\n"
+         "                          for (named on standard error)\n" +
+         names(resultsJsonName(base) + ", " + resultsHtmlName(base)) +
+         "the results as data for other programs and as\n"
+         "                          one self-contained page for a browser or a\n"
+         "                          printer; written once the data file is open,\n"
+         "                          again after every settings pass and when the\n"
+         "                          run stops early, saying why\n" +
+         names(reportLockFileName(base)) +
+         "locked while a run writes the reports of NAME,\n"
+         "                          so that a second run for NAME in the same\n"
+         "                          folder stops before it writes anything\n"
+         "\n";
+}
+
+const char kEnvironmentHelp[] =
     "Environment:\n"
     "  SOURCE_DATE_EPOCH  seconds since 1970; freezes the clock at that\n"
     "                     instant (UTC), so that two runs write the same\n"
@@ -158,7 +177,7 @@ int main(int argc, char** argv) {
 #endif
   switch (line.action) {
     case CommandLine::Action::kHelp:
-      return printText(kUsage);
+      return printText(kUsage + filesHelp() + kEnvironmentHelp);
     case CommandLine::Action::kVersion:
       return printText(std::string("l9static ") + L9STATIC_VERSION + "\n");
     case CommandLine::Action::kUsageError:

@@ -12,6 +12,7 @@
 #include "driver/command_line.h"
 #include "driver/questions.h"
 #include "driver/run_phases.h"
+#include "outputs/output_files.h"
 #include "plan/item_reader.h"
 #include "platform/batch_console.h"
 #include "platform/console.h"
@@ -338,13 +339,16 @@ void runPhases(const Experiment& experiment, const BatchRequest& request,
   reports.closeAll();
 }
 
-// The results files of the experiment; true when both were written. A
-// failure is a line on the error stream and changes nothing else.
-bool writeResults(Platform& platform, const RunResults& results) {
-  const std::vector<std::string> failures =
-      writeResultsFiles(results, platform.files);
-  for (const std::string& line : failures) platform.console.writeError(line);
-  return failures.empty();
+// The results files of the experiment: the names written when both were,
+// else none. A failure is a line on the error stream and changes nothing
+// else.
+std::vector<std::string> writeResults(Platform& platform,
+                                      const RunResults& results) {
+  ResultsWritten written = writeResultsFiles(results, platform.files);
+  for (const std::string& line : written.failures)
+    platform.console.writeError(line);
+  if (!written.failures.empty()) return {};
+  return std::move(written.names);
 }
 
 ExperimentOutcome runExperiment(const Experiment& experiment,
@@ -399,20 +403,17 @@ ExperimentOutcome runExperiment(const Experiment& experiment,
     outcome.status = kExitFailed;
   const RunResults results = resultsOf(state.records, options);
   if (outcome.status == kExitDone) outcome.status = results.exitStatus;
-  const bool resultsSaved = writeResults(platform, results);
+  const std::vector<std::string> resultsWritten = writeResults(platform, results);
   if (request.json) outcome.json = resultsJsonText(results, -1);
 
   // Their names in the reports' folder, which the summary names once.
   std::vector<std::string> written;
   for (int n = 1; n <= 9; ++n)
-    written.push_back(ReportFiles::fileName(options.baseName, n));
-  written.push_back("USERNAME.OUT");
+    written.push_back(reportFileName(options.baseName, n));
+  written.push_back(kUserNameFile);
   if (state.records.pictureSaved)
-    written.push_back(options.baseName + "PLOT.SVG");
-  if (resultsSaved) {
-    written.push_back(resultsJsonName(options.baseName));
-    written.push_back(resultsHtmlName(options.baseName));
-  }
+    written.push_back(plotPictureName(options.baseName));
+  written.insert(written.end(), resultsWritten.begin(), resultsWritten.end());
   outcome.summary = experimentSummary(experiment, options, state.records,
                                       state.records.passes, written,
                                       results.loss);

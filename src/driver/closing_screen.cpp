@@ -1,5 +1,6 @@
 #include "driver/closing_screen.h"
 
+#include "outputs/output_files.h"
 #include "report/console_channel.h"
 #include "report/report_files.h"
 #include "report/text_width.h"
@@ -27,7 +28,7 @@ void showClosingScreen(ConsoleChannel& screen, const std::string& baseName) {
   for (int n : {1, 2, 3, 4, 5, 6, 7, 9}) {
     screen.writeText(" ");
     screen.tabTo(kNameColumn);
-    screen.writeText(ReportFiles::fileName(baseName, n));
+    screen.writeText(reportFileName(baseName, n));
     screen.endLine();
   }
   const int digitColumn = textWidth(baseName) + kNameColumn;

@@ -11,6 +11,7 @@
 #include "driver/data_file_given.h"
 #include "driver/questions.h"
 #include "loss/quality_loss.h"
+#include "outputs/output_files.h"
 #include "platform/control_characters.h"
 #include "platform/paths.h"
 #include "report/report_files.h"
@@ -189,8 +190,8 @@ void refuseInputsWritten(const BatchRequest& batch, bool dataGiven) {
     for (const std::string& name : outputFileNames(experiment.baseName)) {
       const auto [at, added] =
           written.emplace(fileKeyIn(folder, name), &experiment);
-      // USERNAME.OUT is every experiment's.
-      if (added || at->second == &experiment || name == "USERNAME.OUT")
+      // The base name of the last run is every experiment's file.
+      if (added || at->second == &experiment || name == kUserNameFile)
         continue;
       refuse(at->second->parFileName + " and " + experiment.parFileName +
              ": two parameter files whose runs write one file, " +
@@ -314,18 +315,6 @@ void readCsvTemplate(BatchRequest& batch,
 }
 
 }  // namespace
-
-std::vector<std::string> outputFileNames(const std::string& baseName) {
-  std::vector<std::string> names;
-  for (int n = 1; n <= 9; ++n)
-    names.push_back(ReportFiles::fileName(baseName, n));
-  names.push_back("USERNAME.OUT");
-  names.push_back(baseName + "PLOT.SVG");
-  names.push_back(baseName + ".JSON");
-  names.push_back(baseName + ".HTML");
-  names.push_back("." + baseName + ".lock");
-  return names;
-}
 
 CommandLine readCommandLine(const std::vector<std::string>& args) {
   CommandLine line;

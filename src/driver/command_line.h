@@ -57,7 +57,4 @@ struct CommandLine {
 // command line, every fault of which is found here, before anything runs.
 CommandLine readCommandLine(const std::vector<std::string>& args);
 
-// The names of the files a run of `baseName` writes into its folder.
-std::vector<std::string> outputFileNames(const std::string& baseName);
-
 #endif  // L9STATIC_DRIVER_COMMAND_LINE_H_

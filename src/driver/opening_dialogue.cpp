@@ -4,6 +4,7 @@
 
 #include "driver/data_file_given.h"
 #include "driver/questions.h"
+#include "outputs/output_files.h"
 #include "platform/control_characters.h"
 #include "platform/file_name_question.h"
 #include "platform/file_system.h"
@@ -111,7 +112,7 @@ std::string askParameterFileName(ConsoleChannel& screen, FileSystem& files) {
     // The answer names USERNAME.OUT's base name, as every answer does,
     // before the run ends.
     if (namesDataFile(answer)) {
-      writeOneLineFile(files, "USERNAME.OUT", *baseNameFor(answer));
+      writeOneLineFile(files, kUserNameFile, *baseNameFor(answer));
       throw RunStopped{
           kExitFailed, {}, "l9static: " + dataFileGivenText(answer, files), {}};
     }

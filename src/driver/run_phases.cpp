@@ -9,6 +9,7 @@
 #include "analysis/variation.h"
 #include "data/data_file.h"
 #include "driver/data_file_given.h"
+#include "outputs/output_files.h"
 #include "plan/item_reader.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -27,12 +28,6 @@
 #include "tables/analysis_prediction.h"
 #include "tables/analysis_sn_ratios.h"
 #include "tables/analysis_variance.h"
-
-namespace {
-
-constexpr char kUserNameFile[] = "USERNAME.OUT";
-
-}  // namespace
 
 std::unique_ptr<InputFile> openInputOrFail(FileSystem& files,
                                            const std::string& name) {
@@ -246,9 +241,9 @@ RunResults resultsOf(const RunRecords& records, const RunOptions& options,
   results.reportFiles = {kUserNameFile};
   if (records.reportsOpened)
     for (int n = 1; n <= 9; ++n)
-      results.reportFiles.push_back(ReportFiles::fileName(options.baseName, n));
+      results.reportFiles.push_back(reportFileName(options.baseName, n));
   if (records.pictureSaved)
-    results.reportFiles.push_back(options.baseName + "PLOT.SVG");
+    results.reportFiles.push_back(plotPictureName(options.baseName));
   if (stop) {
     results.status = stop->status == kExitStopped ? RunStatus::kStopped
                                                   : RunStatus::kEnded;
@@ -270,7 +265,8 @@ void saveResults(Platform& platform, RunRecords& records,
   const int passes = static_cast<int>(records.passes.size());
   if (stop || passes != records.savedPasses) {
     records.resultsFailures =
-        writeResultsFiles(resultsOf(records, options, stop), platform.files);
+        writeResultsFiles(resultsOf(records, options, stop), platform.files)
+            .failures;
     records.savedPasses = passes;
   }
   if (!last) return;

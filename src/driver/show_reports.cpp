@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "outputs/output_files.h"
 #include "run/run_stopped.h"
 #include "plan/item_reader.h"
 #include "platform/file_system.h"
@@ -39,7 +40,7 @@ void showReports(const std::string& baseName, ReportFiles& reports,
   screen.writeText(" TYPE <SPACEBAR> TO CONTINUE");
   screen.endLine();
   for (int n : {1, 2, 3, 4, 5, 6, 9, 8}) {
-    showFile(ReportFiles::fileName(baseName, n), files, screen);
+    showFile(reportFileName(baseName, n), files, screen);
     if (n <= 6) screen.pause(kPauseAfterFile);
   }
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "outputs/output_files.h"
 #include "plot/graphics_surface.h"
 #include "plot/plot_picture.h"
 #include "report/console_channel.h"
@@ -260,7 +261,7 @@ bool drawFactorEffectPlot(const ExperimentPlan& plan,
   screen.waitForKey();
   surface.leaveGraphicsMode();
   return savePicture(surface, pictureTitle(options), notes,
-                     options.baseName + "PLOT.SVG", files, screen.console(),
+                     plotPictureName(options.baseName), files, screen.console(),
                      options.outFolder);
 }
 
@@ -273,6 +274,6 @@ bool saveFactorEffectPlot(const ExperimentPlan& plan,
   const PictureNotes notes =
       paintFactorEffectPlot(surface, plan, effects, anova, options);
   return savePicture(surface, pictureTitle(options), notes,
-                     options.baseName + "PLOT.SVG", files, screen.console(),
+                     plotPictureName(options.baseName), files, screen.console(),
                      options.outFolder);
 }

@@ -3,6 +3,7 @@
 #include <cassert>
 #include <optional>
 
+#include "outputs/output_files.h"
 #include "run/run_stopped.h"
 #include "platform/file_system.h"
 
@@ -69,13 +70,9 @@ void FileChannel::close() {
   if (!closed) failWrite(name_, "the write failed (is the disk full?)");
 }
 
-std::string ReportFiles::fileName(const std::string& baseName, int n) {
-  return baseName + std::to_string(n) + ".OUT";
-}
-
 void ReportFiles::open(FileSystem& files, const std::string& baseName) {
   for (int n : {1, 2, 3, 4, 5, 6, 8, 9, 7}) {
-    std::string name = fileName(baseName, n);
+    std::string name = reportFileName(baseName, n);
     files_[static_cast<size_t>(n)] =
         std::make_unique<FileChannel>(createOrFail(files, name), name);
   }

@@ -39,9 +39,6 @@ class FileChannel : public ReportChannel {
 // The nine report files, addressed by their number 1 to 9.
 class ReportFiles {
  public:
-  // baseName followed by the digit n and ".OUT".
-  static std::string fileName(const std::string& baseName, int n);
-
   // Creates the nine files, empty, in the order 1, 2, 3, 4, 5, 6, 8, 9, 7.
   void open(FileSystem& files, const std::string& baseName);
   bool isOpen(int n) const;

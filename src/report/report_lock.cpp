@@ -1,12 +1,13 @@
 #include "report/report_lock.h"
 
+#include "outputs/output_files.h"
 #include "platform/console.h"
 #include "platform/file_system.h"
 #include "run/run_stopped.h"
 
 std::string reportLockName(const std::string& folder,
                            const std::string& baseName) {
-  const std::string name = "." + baseName + ".lock";
+  const std::string name = reportLockFileName(baseName);
   if (folder.empty()) return name;
   return folder.back() == '/' ? folder + name : folder + "/" + name;
 }

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "outputs/output_files.h"
 #include "platform/control_characters.h"
 #include "platform/file_system.h"
 #include "platform/paths.h"
@@ -21,22 +22,13 @@ std::string writeWhole(FileSystem& files, const std::string& name,
 
 }  // namespace
 
-std::string resultsJsonName(const std::string& baseName) {
-  return baseName + ".JSON";
-}
-
-std::string resultsHtmlName(const std::string& baseName) {
-  return baseName + ".HTML";
-}
-
 std::string resultsNamesLine(const std::string& baseName) {
   return "l9static: results saved as " + resultsJsonName(baseName) + " and " +
          resultsHtmlName(baseName);
 }
 
-std::vector<std::string> writeResultsFiles(const RunResults& results,
-                                           FileSystem& files) {
-  std::vector<std::string> failures;
+ResultsWritten writeResultsFiles(const RunResults& results, FileSystem& files) {
+  ResultsWritten written;
   const std::string& base = results.options.baseName;
   const std::pair<std::string, std::string> outputs[] = {
       {resultsJsonName(base), resultsJsonText(results)},
@@ -44,10 +36,12 @@ std::vector<std::string> writeResultsFiles(const RunResults& results,
   };
   for (const auto& [name, text] : outputs) {
     const std::string reason = writeWhole(files, name, text);
-    if (!reason.empty())
-      failures.push_back("l9static: the results were not saved as " +
-                         shownName(pathIn(results.options.outFolder, name)) +
-                         ": " + reason);
+    if (reason.empty())
+      written.names.push_back(name);
+    else
+      written.failures.push_back(
+          "l9static: the results were not saved as " +
+          shownName(pathIn(results.options.outFolder, name)) + ": " + reason);
   }
-  return failures;
+  return written;
 }

@@ -8,17 +8,18 @@
 
 class FileSystem;
 
-// baseName + ".JSON" and baseName + ".HTML".
-std::string resultsJsonName(const std::string& baseName);
-std::string resultsHtmlName(const std::string& baseName);
-
 // The error stream's line that names both files.
 std::string resultsNamesLine(const std::string& baseName);
 
-// Writes both results files of the run, each whole or not at all. Returns
-// one line for the error stream per file that could not be written, naming
-// it and the reason; nothing when both were written.
-std::vector<std::string> writeResultsFiles(const RunResults& results,
-                                           FileSystem& files);
+// What a write of the results files did.
+struct ResultsWritten {
+  std::vector<std::string> names;  // the files written, in the run's folder
+  // One line for the error stream per file that could not be written,
+  // naming it and the reason; none when both were written.
+  std::vector<std::string> failures;
+};
+
+// Writes both results files of the run, each whole or not at all.
+ResultsWritten writeResultsFiles(const RunResults& results, FileSystem& files);
 
 #endif  // L9STATIC_RESULTS_RESULTS_FILES_H_

@@ -15,6 +15,7 @@
 #include "analysis/sn_ratios.h"
 #include "analysis/variance.h"
 #include "data/measured_data.h"
+#include "outputs/output_files.h"
 #include "run/run_stopped.h"
 #include "plan/experiment_plan.h"
 #include "report/console_channel.h"
@@ -162,7 +163,7 @@ class AnalysisTest : public ::testing::Test {
 
   // The lines of report file n so far, without their CR LF.
   std::vector<std::string> reportFile(int n) const {
-    return splitLines(fake.files.contents(ReportFiles::fileName("T", n)),
+    return splitLines(fake.files.contents(reportFileName("T", n)),
                       "\r\n");
   }
   std::vector<std::string> consoleLines() const {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <sstream>
 
+#include "outputs/output_files.h"
 #include "platform/disk_file_system.h"
 #include "run/run_stopped.h"
 #include "report/console_channel.h"
@@ -28,8 +29,8 @@ class RecordingFileSystem : public MemoryFileSystem {
 };
 
 TEST(ReportFiles, NamesAndCreationOrder) {
-  EXPECT_EQ("SPLD41.OUT", ReportFiles::fileName("SPLD4", 1));
-  EXPECT_EQ("9.OUT", ReportFiles::fileName("", 9));
+  EXPECT_EQ("SPLD41.OUT", reportFileName("SPLD4", 1));
+  EXPECT_EQ("9.OUT", reportFileName("", 9));
   RecordingFileSystem files;
   ReportFiles reports;
   reports.open(files, "RUN");
@@ -198,7 +199,7 @@ TEST(ReportHeader, HeaderAndTitleBlock) {
   writeTitleBlock(reports, screen, "HEADER", "TITLE");
   for (int n : {1, 2, 3, 4, 5, 6, 7, 9})
     EXPECT_EQ("\r\nHEADER\r\n\r\nTITLE\r\n\r\n",
-              files.contents(ReportFiles::fileName("RUN", n)))
+              files.contents(reportFileName("RUN", n)))
         << n;
   EXPECT_EQ("", files.contents("RUN8.OUT"));
   EXPECT_EQ("HEADER\n" + std::string(47, '=') + "\nTITLE\n\n",

@@ -19,6 +19,7 @@
 #include "analysis/variation.h"
 #include "data/data_file.h"
 #include "data/layout_tables.h"
+#include "outputs/output_files.h"
 #include "plan/item_reader.h"
 #include "plan/parameter_file.h"
 #include "report/console_channel.h"
@@ -91,7 +92,7 @@ class ResultsTest : public ::testing::Test {
     options.snType = snType;
     results.reportFiles = {"USERNAME.OUT"};
     for (int n = 1; n <= 9; ++n)
-      results.reportFiles.push_back(ReportFiles::fileName(base, n));
+      results.reportFiles.push_back(reportFileName(base, n));
     try {
       std::string reason;
       std::unique_ptr<InputFile> par =
