@@ -1,9 +1,13 @@
 #include "results/results_json.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
-#include <initializer_list>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -14,82 +18,180 @@
 
 namespace {
 
-// Floats stay floats: the default double type would write 0.1f as
-// 0.10000000149011612.
-using Json =
-    nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool,
-                         std::int64_t, std::uint64_t, float>;
+// The document written as it is formed, straight from the records: the text
+// a tree of values dumped by nlohmann's serializer would give, byte for
+// byte, without building the tree. Numbers are nlohmann's own shortest
+// float text ("2.0", "0.1"); a string that is not plain printable ASCII is
+// written by nlohmann's serializer itself (its escapes, invalid UTF-8
+// replaced by U+FFFD), and DEL and the C1 characters become \u escapes as
+// well: U+009B drives a terminal as CSI does.
+class JsonWriter {
+ public:
+  explicit JsonWriter(int indent) : indent_(indent) { out_.reserve(16384); }
 
-// One member of an object. Its value is moved into the object: members
-// given as a list would otherwise be copied, subtree and all.
-struct Member {
-  const char* key;
-  mutable Json value;
+  // The name of the object member that the next value is.
+  JsonWriter& key(const char* name) {
+    element();
+    out_ += '"';
+    out_ += name;
+    out_ += indent_ >= 0 ? "\": " : "\":";
+    afterKey_ = true;
+    return *this;
+  }
+
+  void null() {
+    element();
+    out_ += "null";
+  }
+  void value(std::nullptr_t) { null(); }
+  void value(bool b) {
+    element();
+    out_ += b ? "true" : "false";
+  }
+  // A float stays a float: as a double 0.1f would be 0.10000000149011612.
+  void number(float x) {
+    element();
+    if (!std::isfinite(x)) {
+      out_ += "null";
+      return;
+    }
+    char buffer[64];
+    const char* end =
+        nlohmann::detail::to_chars(buffer, buffer + sizeof buffer, x);
+    out_.append(buffer, static_cast<size_t>(end - buffer));
+  }
+  void value(float x) { number(x); }
+  template <typename T, typename = std::enable_if_t<
+                            (std::is_integral_v<T> || std::is_enum_v<T>) &&
+                            !std::is_same_v<T, bool>>>
+  void value(T x) {
+    element();
+    char buffer[24];
+    const auto done = std::to_chars(buffer, buffer + sizeof buffer,
+                                    static_cast<long long>(x));
+    out_.append(buffer, static_cast<size_t>(done.ptr - buffer));
+  }
+  void value(std::string_view text) {
+    element();
+    if (isPlain(text)) {
+      out_ += '"';
+      out_ += text;
+      out_ += '"';
+      return;
+    }
+    appendAllControlsEscaped(
+        Json(std::string(text))
+            .dump(-1, ' ', false, Json::error_handler_t::replace));
+  }
+  void value(const std::string& text) { value(std::string_view(text)); }
+  void value(const char* text) { value(std::string_view(text)); }
+  void optionalNumber(const std::optional<float>& x) {
+    if (x)
+      number(*x);
+    else
+      null();
+  }
+  void optionalPercent(const std::optional<float>& x) {
+    if (x)
+      number(twoDecimalPercent(*x));
+    else
+      null();
+  }
+
+  void beginObject() { open('{'); }
+  void endObject() { close('}'); }
+  void beginArray() { open('['); }
+  void endArray() { close(']'); }
+
+  template <typename T>
+  JsonWriter& member(const char* name, const T& x) {
+    key(name).value(x);
+    return *this;
+  }
+  JsonWriter& numberMember(const char* name, float x) {
+    key(name).number(x);
+    return *this;
+  }
+  JsonWriter& nullMember(const char* name) {
+    key(name).null();
+    return *this;
+  }
+
+  std::string take() { return std::move(out_); }
+
+ private:
+  // Floats as the serializer writes them.
+  using Json = nlohmann::basic_json<nlohmann::ordered_map, std::vector,
+                                    std::string, bool, std::int64_t,
+                                    std::uint64_t, float>;
+
+  // Text the serializer writes as it stands.
+  static bool isPlain(std::string_view text) {
+    for (const char c : text)
+      if (c < 0x20 || c > 0x7E || c == '"' || c == '\\') return false;
+    return true;
+  }
+
+  // The serializer escapes only the characters below U+0020; DEL and
+  // U+0080 to U+009F are control characters too.
+  void appendAllControlsEscaped(const std::string& json) {
+    static const char kHex[] = "0123456789abcdef";
+    for (size_t at = 0; at < json.size(); ++at) {
+      const unsigned char c = static_cast<unsigned char>(json[at]);
+      unsigned code = 0;
+      if (c == 0x7F) {
+        code = c;
+      } else if (c == 0xC2 && at + 1 < json.size() &&
+                 (static_cast<unsigned char>(json[at + 1]) & 0xE0) == 0x80) {
+        code = static_cast<unsigned char>(json[++at]);
+      } else {
+        out_ += json[at];
+        continue;
+      }
+      out_ += "\\u00";
+      out_ += kHex[code >> 4];
+      out_ += kHex[code & 0xF];
+    }
+  }
+
+  // Before a value: the comma and the line break of the container it is
+  // in, unless it follows its key.
+  void element() {
+    if (afterKey_) {
+      afterKey_ = false;
+      return;
+    }
+    if (counts_.empty()) return;
+    if (counts_.back()++ > 0) out_ += ',';
+    if (indent_ >= 0) {
+      out_ += '\n';
+      out_.append(counts_.size() * static_cast<size_t>(indent_), ' ');
+    }
+  }
+  void open(char bracket) {
+    element();
+    out_ += bracket;
+    counts_.push_back(0);
+  }
+  // An empty container closes on its own line ("[]", "{}").
+  void close(char bracket) {
+    const int count = counts_.back();
+    counts_.pop_back();
+    if (count > 0 && indent_ >= 0) {
+      out_ += '\n';
+      out_.append(counts_.size() * static_cast<size_t>(indent_), ' ');
+    }
+    out_ += bracket;
+  }
+
+  int indent_;
+  bool afterKey_ = false;
+  std::vector<int> counts_;
+  std::string out_;
 };
 
-// An object with its members in the order given (each key once).
-Json object(std::initializer_list<Member> members) {
-  Json result = Json::object();
-  auto& map = result.get_ref<Json::object_t&>();
-  map.reserve(members.size());
-  for (const Member& member : members)
-    map.emplace_back(member.key, std::move(member.value));
-  return result;
-}
-
-// An empty array with room for `count` elements.
-Json arrayOf(int count) {
-  Json result = Json::array();
-  if (count > 0)
-    result.get_ref<Json::array_t&>().reserve(static_cast<size_t>(count));
-  return result;
-}
-
-Json number(float x) {
-  if (!std::isfinite(x)) return nullptr;
-  return x;
-}
-
-Json text(const std::string& raw) { return trimmedText(raw); }
-
-Json optionalNumber(const std::optional<float>& x) {
-  return x ? number(*x) : Json(nullptr);
-}
-
-Json optionalPercent(const std::optional<float>& x) {
-  return x ? number(twoDecimalPercent(*x)) : Json(nullptr);
-}
-
-// The writer escapes only the characters below U+0020; DEL and the C1
-// characters U+0080 to U+009F are control characters too (U+009B drives a
-// terminal as CSI does), so they become \u escapes as well. In the written
-// text both occur only inside strings.
-std::string withAllControlsEscaped(std::string json) {
-  // Most documents hold neither, and two byte searches tell.
-  if (json.find('\x7F') == std::string::npos &&
-      json.find('\xC2') == std::string::npos)
-    return json;
-  static const char kHex[] = "0123456789abcdef";
-  std::string out;
-  out.reserve(json.size());
-  for (size_t at = 0; at < json.size(); ++at) {
-    const unsigned char c = static_cast<unsigned char>(json[at]);
-    unsigned code = 0;
-    if (c == 0x7F) {
-      code = c;
-    } else if (c == 0xC2 && at + 1 < json.size() &&
-               (static_cast<unsigned char>(json[at + 1]) & 0xE0) == 0x80) {
-      code = static_cast<unsigned char>(json[++at]);
-    } else {
-      out += json[at];
-      continue;
-    }
-    out += "\\u00";
-    out += kHex[code >> 4];
-    out += kHex[code & 0xF];
-  }
-  return out;
-}
+// A text from the input files, without the blanks of its fixed-width field.
+std::string_view text(const std::string& raw) { return trimmedView(raw); }
 
 const char kNoErrorDofReason[] =
     "the error has no degrees of freedom: the factors take all eight, so "
@@ -107,347 +209,467 @@ const char* additivityName(Additivity verdict) {
   return "failure";
 }
 
-Json experimentPart(const RunResults& r) {
+void experimentPart(JsonWriter& w, const RunResults& r) {
   const ExperimentPlan& plan = r.plan;
-  Json factors = arrayOf(plan.controlFactorCount);
+  w.beginObject();
+  w.member("title", text(plan.experimentTitle));
+  w.key("factors").beginArray();
   for (int f = 1; f <= plan.controlFactorCount; ++f) {
     const ControlFactor& factor = plan.factors[f];
-    Json levels = arrayOf(factor.levelCount);
+    w.beginObject();
+    w.member("letter", factor.letter).member("name", text(factor.name));
+    w.key("levels").beginArray();
     for (int l = 1; l <= factor.levelCount; ++l)
-      levels.push_back(text(factor.levelNames[l]));
-    Json dummy = nullptr;
-    if (factor.hasDummyLevel)
-      dummy = Json::array({factor.dummyLevels[0], factor.dummyLevels[1]});
-    Json pooled = nullptr;
-    if (reachedStage(r, RunStage::kMainEffects)) pooled = r.anova.POOLED[f];
-    factors.push_back(object({{"letter", factor.letter},
-                              {"name", text(factor.name)},
-                              {"levels", std::move(levels)},
-                              {"dummyLevels", std::move(dummy)},
-                              {"pooled", std::move(pooled)}}));
+      w.value(text(factor.levelNames[l]));
+    w.endArray();
+    w.key("dummyLevels");
+    if (factor.hasDummyLevel) {
+      w.beginArray();
+      w.value(factor.dummyLevels[0]);
+      w.value(factor.dummyLevels[1]);
+      w.endArray();
+    } else {
+      w.null();
+    }
+    w.key("pooled");
+    if (reachedStage(r, RunStage::kMainEffects))
+      w.value(r.anova.POOLED[f]);
+    else
+      w.null();
+    w.endObject();
   }
+  w.endArray();
 
-  Json noiseFactors = arrayOf(plan.noiseFactorCount);
+  w.key("noiseFactors").beginArray();
   for (int k = 1; k <= plan.noiseFactorCount; ++k) {
     const NoiseFactor& noise = plan.noiseFactors[k];
-    Json levels = arrayOf(noise.levelCount);
+    w.beginObject();
+    w.member("name", text(noise.name)).member("column", noise.column);
+    w.key("levels").beginArray();
     for (int l = 1; l <= noise.levelCount; ++l)
-      levels.push_back(text(plan.noiseLevelNames[noise.column][l]));
-    noiseFactors.push_back(object({{"name", text(noise.name)},
-                                   {"column", noise.column},
-                                   {"levels", std::move(levels)}}));
+      w.value(text(plan.noiseLevelNames[noise.column][l]));
+    w.endArray();
+    w.endObject();
   }
+  w.endArray();
+  w.member("noisePlan", noisePlanName(plan.noisePlan));
 
   // Every experiment runs the same conditions; only the test points'
   // numbers differ.
-  const std::vector<NoiseCondition> noiseConditions =
-      listNoiseConditions(plan, 1);
-  Json conditions = arrayOf(static_cast<int>(noiseConditions.size()));
+  w.key("noiseConditions").beginArray();
   int number = 0;
-  for (const NoiseCondition& condition : noiseConditions) {
-    Json levels = arrayOf(plan.noiseFactorCount);
+  for (const NoiseCondition& condition : listNoiseConditions(plan, 1)) {
+    w.beginObject();
+    w.member("number", ++number);
+    w.key("levels").beginArray();
     for (int k = 1; k <= plan.noiseFactorCount; ++k)
-      levels.push_back(condition.levels[k]);
-    conditions.push_back(
-        object({{"number", ++number}, {"levels", std::move(levels)}}));
+      w.value(condition.levels[k]);
+    w.endArray();
+    w.endObject();
   }
+  w.endArray();
 
-  Json runs = arrayOf(9);
+  w.key("runs").beginArray();
   for (int i = 1; i <= 9; ++i) {
-    Json levels = arrayOf(plan.controlFactorCount);
-    for (int f = 1; f <= plan.controlFactorCount; ++f)
-      levels.push_back(L9[i][f]);
-    runs.push_back(object({{"run", i}, {"levels", std::move(levels)}}));
+    w.beginObject();
+    w.member("run", i);
+    w.key("levels").beginArray();
+    for (int f = 1; f <= plan.controlFactorCount; ++f) w.value(L9[i][f]);
+    w.endArray();
+    w.endObject();
   }
-
-  return object({{"title", text(plan.experimentTitle)},
-                 {"factors", std::move(factors)},
-                 {"noiseFactors", std::move(noiseFactors)},
-                 {"noisePlan", noisePlanName(plan.noisePlan)},
-                 {"noiseConditions", std::move(conditions)},
-                 {"runs", std::move(runs)}});
+  w.endArray();
+  w.endObject();
 }
 
-Json dataPart(const RunResults& r) {
-  if (!reachedStage(r, RunStage::kSnTypeChosen)) return nullptr;
+void dataPart(JsonWriter& w, const RunResults& r) {
+  if (!reachedStage(r, RunStage::kSnTypeChosen)) return w.null();
   const MeasuredData& data = r.data;
   const bool measured = reachedStage(r, RunStage::kMeasured);
-  Json observations = nullptr;
+  w.beginObject();
+  w.member("characteristic", text(data.QCNAME))
+      .member("units", text(data.QCUNITS));
+  if (measured)
+    w.member("observationsPerRun", data.NOBS)
+        .numberMember("idealValue", data.YIDEALFILE);
+  else
+    w.nullMember("observationsPerRun").nullMember("idealValue");
+  w.key("observations");
   if (measured) {
-    observations = arrayOf(9);
+    w.beginArray();
     for (int i = 1; i <= 9; ++i) {
-      Json row = arrayOf(data.NOBS);
-      for (int j = 1; j <= data.NOBS; ++j)
-        row.push_back(number(data.measured[i][j]));
-      observations.push_back(std::move(row));
+      w.beginArray();
+      for (int j = 1; j <= data.NOBS; ++j) w.number(data.measured[i][j]);
+      w.endArray();
     }
+    w.endArray();
+  } else {
+    w.null();
   }
-  Json means = arrayOf(9);
-  Json ratios = arrayOf(9);
-  for (int i = 1; i <= 9; ++i) {
-    const bool formed =
-        reachedStage(r, RunStage::kSummarised) && i <= r.summaries.computed;
-    means.push_back(formed ? number(r.summaries.EXPTMEAN[i]) : Json(nullptr));
-    ratios.push_back(formed ? number(r.summaries.SNTCVALUE[i]) : Json(nullptr));
-  }
+  const auto summaryColumn = [&](const char* name, const auto& values) {
+    w.key(name).beginArray();
+    for (int i = 1; i <= 9; ++i) {
+      if (reachedStage(r, RunStage::kSummarised) && i <= r.summaries.computed)
+        w.number(values[i]);
+      else
+        w.null();
+    }
+    w.endArray();
+  };
+  summaryColumn("runMeans", r.summaries.EXPTMEAN);
   // The spread inside each run, where it has two or more observations.
-  Json stdDevs = nullptr;
-  Json lnStdDevs = nullptr;
-  if (measured && r.variation.formed) {
-    stdDevs = arrayOf(9);
-    lnStdDevs = arrayOf(9);
-    for (int i = 1; i <= 9; ++i) {
-      stdDevs.push_back(number(r.variation.stdDev[i]));
-      lnStdDevs.push_back(number(r.variation.lnStdDev[i]));
-    }
-  }
+  const bool spread = measured && r.variation.formed;
+  const auto spreadColumn = [&](const char* name, const auto& values) {
+    w.key(name);
+    if (!spread) return w.null();
+    w.beginArray();
+    for (int i = 1; i <= 9; ++i) w.number(values[i]);
+    w.endArray();
+  };
+  spreadColumn("runStdDevs", r.variation.stdDev);
+  spreadColumn("runLnStdDevs", r.variation.lnStdDev);
+  if (measured)
+    w.numberMember("YMAX", data.YMAX).numberMember("YMIN", data.YMIN);
+  else
+    w.nullMember("YMAX").nullMember("YMIN");
   const SnType type = r.options.snType;
-  const std::string typeName =
-      type >= 1 && type <= 5 ? trimmedText(kSnTypeNames[type]) : "";
-  return object(
-      {{"characteristic", text(data.QCNAME)},
-       {"units", text(data.QCUNITS)},
-       {"observationsPerRun", measured ? Json(data.NOBS) : Json(nullptr)},
-       {"idealValue", measured ? number(data.YIDEALFILE) : Json(nullptr)},
-       {"observations", std::move(observations)},
-       {"runMeans", std::move(means)},
-       {"runStdDevs", std::move(stdDevs)},
-       {"runLnStdDevs", std::move(lnStdDevs)},
-       {"YMAX", measured ? number(data.YMAX) : Json(nullptr)},
-       {"YMIN", measured ? number(data.YMIN) : Json(nullptr)},
-       {"snType", object({{"number", type}, {"name", typeName}})},
-       {"snRatios", std::move(ratios)}});
+  w.key("snType").beginObject();
+  w.member("number", type).member(
+      "name", type >= 1 && type <= 5 ? trimmedView(kSnTypeNames[type])
+                                     : std::string_view());
+  w.endObject();
+  summaryColumn("snRatios", r.summaries.SNTCVALUE);
+  w.endObject();
 }
 
-Json responseTable(const RunResults& r, const ResponseTable& table) {
-  Json factors = arrayOf(r.plan.controlFactorCount);
+void responseTable(JsonWriter& w, const RunResults& r,
+                   const ResponseTable& table) {
+  w.beginArray();
   for (int f = 1; f <= r.plan.controlFactorCount; ++f) {
-    Json levels = arrayOf(r.plan.factors[f].levelCount);
+    w.beginObject();
+    w.member("letter", r.plan.factors[f].letter);
+    w.key("levels").beginArray();
     for (int l = 1; l <= r.plan.factors[f].levelCount; ++l)
-      levels.push_back(number(table.average[f][l]));
-    Json pooled = nullptr;
-    if (reachedStage(r, RunStage::kMainEffects)) pooled = r.anova.POOLED[f];
-    factors.push_back(object({{"letter", r.plan.factors[f].letter},
-                              {"levels", std::move(levels)},
-                              {"delta", number(table.DELTA[f])},
-                              {"rank", table.RANK[f]},
-                              {"pooled", std::move(pooled)}}));
+      w.number(table.average[f][l]);
+    w.endArray();
+    w.numberMember("delta", table.DELTA[f]).member("rank", table.RANK[f]);
+    w.key("pooled");
+    if (reachedStage(r, RunStage::kMainEffects))
+      w.value(r.anova.POOLED[f]);
+    else
+      w.null();
+    w.endObject();
   }
-  return factors;
+  w.endArray();
 }
 
-Json responsePart(const RunResults& r) {
-  if (!reachedStage(r, RunStage::kVariance)) return nullptr;
+void responsePart(JsonWriter& w, const RunResults& r) {
+  if (!reachedStage(r, RunStage::kVariance)) return w.null();
   const RunVariation& v = r.variation;
-  return object(
-      {{"snRatio", responseTable(r, r.snResponses)},
-       {"means", responseTable(r, r.meanResponses)},
-       {"stdDev",
-        v.formed ? responseTable(r, v.stdDevResponses) : Json(nullptr)},
-       {"lnStdDev",
-        v.lnFormed ? responseTable(r, v.lnStdDevResponses) : Json(nullptr)}});
+  w.beginObject();
+  w.key("snRatio");
+  responseTable(w, r, r.snResponses);
+  w.key("means");
+  responseTable(w, r, r.meanResponses);
+  w.key("stdDev");
+  if (v.formed)
+    responseTable(w, r, v.stdDevResponses);
+  else
+    w.null();
+  w.key("lnStdDev");
+  if (v.lnFormed)
+    responseTable(w, r, v.lnStdDevResponses);
+  else
+    w.null();
+  w.endObject();
 }
 
-Json variancePart(const RunResults& r) {
-  if (!reachedStage(r, RunStage::kVariance)) return nullptr;
+void variancePart(JsonWriter& w, const RunResults& r) {
+  if (!reachedStage(r, RunStage::kVariance)) return w.null();
   const AnovaResult& a = r.anova;
   const bool effectsDone = reachedStage(r, RunStage::kMainEffects);
   const bool pooledDone = reachedStage(r, RunStage::kPooled);
   // The textbook columns exist once the pooled error does.
   const TextbookAnova textbook =
       pooledDone ? textbookAnova(r.plan, r.effects, a) : TextbookAnova{};
-  Json factors = arrayOf(r.plan.controlFactorCount);
+  w.beginObject();
+  w.numberMember("overallMean", a.OVMEAN);
+  w.key("factors").beginArray();
   for (int f = 1; f <= r.plan.controlFactorCount; ++f) {
-    Json F = nullptr;
-    if (pooledDone && a.DOFERR > 0) F = a.FRATIO[f];
     const TextbookRow& row = textbook.factors[f];
-    factors.push_back(
-        object({{"letter", r.plan.factors[f].letter},
-                {"degreesOfFreedom", number(r.effects.DOF[f])},
-                {"sumOfSquares", number(a.SUMSQ[f])},
-                {"meanSquare", number(a.MEANSQ[f])},
-                {"mainEffectPercent",
-                 effectsDone ? Json(a.PCTEFFECT[f]) : Json(nullptr)},
-                {"F", std::move(F)},
-                {"pooled", effectsDone ? Json(a.POOLED[f]) : Json(nullptr)},
-                {"FRatio", optionalNumber(row.F)},
-                {"pValue", optionalNumber(row.pValue)},
-                {"pureSumOfSquares", optionalNumber(row.pureSumOfSquares)},
-                {"contributionPercent",
-                 optionalPercent(row.contributionPercent)}}));
+    w.beginObject();
+    w.member("letter", r.plan.factors[f].letter)
+        .numberMember("degreesOfFreedom", r.effects.DOF[f])
+        .numberMember("sumOfSquares", a.SUMSQ[f])
+        .numberMember("meanSquare", a.MEANSQ[f]);
+    if (effectsDone)
+      w.member("mainEffectPercent", a.PCTEFFECT[f]);
+    else
+      w.nullMember("mainEffectPercent");
+    if (pooledDone && a.DOFERR > 0)
+      w.member("F", a.FRATIO[f]);
+    else
+      w.nullMember("F");
+    if (effectsDone)
+      w.member("pooled", a.POOLED[f]);
+    else
+      w.nullMember("pooled");
+    w.key("FRatio").optionalNumber(row.F);
+    w.key("pValue").optionalNumber(row.pValue);
+    w.key("pureSumOfSquares").optionalNumber(row.pureSumOfSquares);
+    w.key("contributionPercent").optionalPercent(row.contributionPercent);
+    w.endObject();
   }
+  w.endArray();
   // The error before pooling, as the verdict judged it.
   const int16_t errorDof = static_cast<int16_t>(9 - a.DOFUSED);
   const float errorSquares = std::fabs(a.ERRSQ);
   const float errorMean =
       errorDof > 0 ? errorSquares / static_cast<float>(errorDof) : errorSquares;
-  Json pooledError = nullptr;
-  if (pooledDone)
-    pooledError = object(
-        {{"degreesOfFreedom", a.DOFERR},
-         {"sumOfSquares", number(a.POOLERRSQ)},
-         {"meanSquare", number(a.MEANSQERR)},
-         {"poolingDone", a.POOLDONE},
-         {"pureSumOfSquares", optionalNumber(textbook.error.pureSumOfSquares)},
-         {"contributionPercent",
-          optionalPercent(textbook.error.contributionPercent)}});
+  w.key("error").beginObject();
+  w.member("degreesOfFreedom", errorDof)
+      .numberMember("sumOfSquares", errorSquares)
+      .numberMember("meanSquare", errorMean);
+  w.key("percentOfTotal").optionalPercent(errorSharePercent(a));
+  w.endObject();
+  w.key("pooledError");
+  if (pooledDone) {
+    w.beginObject();
+    w.member("degreesOfFreedom", a.DOFERR)
+        .numberMember("sumOfSquares", a.POOLERRSQ)
+        .numberMember("meanSquare", a.MEANSQERR)
+        .member("poolingDone", a.POOLDONE);
+    w.key("pureSumOfSquares").optionalNumber(textbook.error.pureSumOfSquares);
+    w.key("contributionPercent")
+        .optionalPercent(textbook.error.contributionPercent);
+    w.endObject();
+  } else {
+    w.null();
+  }
+  w.numberMember("TOTSUMSQ", a.TOTSUMSQ).numberMember("TOTFACTSQ", a.TOTFACTSQ);
   // The verdict stands once the error ratio has been formed.
-  Json verdict = nullptr;
   const float percent = verdictPercent(a.ERRRATIO);
-  if (a.TOTFACTSQ != 0 && std::isfinite(a.TOTSUMSQ) &&
-      std::isfinite(a.TOTFACTSQ) && std::isfinite(percent)) {
+  const bool judged = a.TOTFACTSQ != 0 && std::isfinite(a.TOTSUMSQ) &&
+                      std::isfinite(a.TOTFACTSQ) && std::isfinite(percent);
+  if (!judged) {
+    w.nullMember("errorRatio").nullMember("verdict");
+  } else {
     const bool estimable = additivityEstimable(a);
-    verdict = object(
-        {{"additivity", estimable ? additivityName(additivityOf(a.ERRRATIO))
-                                  : "not estimable"},
-         {"percent", number(percent)},
-         {"reason", estimable ? Json(nullptr) : Json(kNoErrorDofReason)}});
+    w.numberMember("errorRatio", a.ERRRATIO);
+    w.key("verdict").beginObject();
+    w.member("additivity", estimable ? additivityName(additivityOf(a.ERRRATIO))
+                                     : "not estimable")
+        .numberMember("percent", percent);
+    if (estimable)
+      w.nullMember("reason");
+    else
+      w.member("reason", kNoErrorDofReason);
+    w.endObject();
   }
-  return object(
-      {{"overallMean", number(a.OVMEAN)},
-       {"factors", std::move(factors)},
-       {"error", object({{"degreesOfFreedom", errorDof},
-                         {"sumOfSquares", number(errorSquares)},
-                         {"meanSquare", number(errorMean)},
-                         {"percentOfTotal",
-                          optionalPercent(errorSharePercent(a))}})},
-       {"pooledError", std::move(pooledError)},
-       {"TOTSUMSQ", number(a.TOTSUMSQ)},
-       {"TOTFACTSQ", number(a.TOTFACTSQ)},
-       {"errorRatio", verdict.is_null() ? Json(nullptr) : number(a.ERRRATIO)},
-       {"verdict", std::move(verdict)}});
+  w.endObject();
 }
 
-Json optimumPart(const RunResults& r) {
-  if (!reachedStage(r, RunStage::kOptimum)) return nullptr;
+// [low, high] around a centre.
+void band(JsonWriter& w, float low, float high) {
+  w.beginArray();
+  w.number(low);
+  w.number(high);
+  w.endArray();
+}
+
+void optimumPart(JsonWriter& w, const RunResults& r) {
+  if (!reachedStage(r, RunStage::kOptimum)) return w.null();
   const AnovaResult& a = r.anova;
-  Json levels = arrayOf(r.plan.controlFactorCount);
-  for (int f = 1; f <= r.plan.controlFactorCount; ++f)
-    levels.push_back(a.OPTLEVEL[f]);
+  w.beginObject();
+  w.key("levels").beginArray();
+  for (int f = 1; f <= r.plan.controlFactorCount; ++f) w.value(a.OPTLEVEL[f]);
+  w.endArray();
+  w.member("text", a.OPTLEVELTEXT)
+      .numberMember("snRatio", a.OPTSN)
+      .numberMember("effectiveReplications", a.NEFF)
+      .numberMember("predictionError", a.PREDERR)
+      .numberMember("predictionErrorRatio", a.PREDERRRATIO);
   // Without error degrees of freedom PREDERR stands on rounding residue.
-  Json band = nullptr;
+  w.key("band");
   if (a.DOFERR > 0)
-    band = Json::array(
-        {number(a.OPTSN - a.PREDERR), number(a.OPTSN + a.PREDERR)});
-  Json interval = nullptr;
-  if (const std::optional<float> half = predictionHalfWidth95(a))
-    interval = object({{"halfWidth", number(*half)},
-                       {"degreesOfFreedom", a.DOFERR},
-                       {"range", Json::array({number(a.OPTSN - *half),
-                                              number(a.OPTSN + *half)})}});
-  return object({{"levels", std::move(levels)},
-                 {"text", a.OPTLEVELTEXT},
-                 {"snRatio", number(a.OPTSN)},
-                 {"effectiveReplications", number(a.NEFF)},
-                 {"predictionError", number(a.PREDERR)},
-                 {"predictionErrorRatio", number(a.PREDERRRATIO)},
-                 {"band", std::move(band)},
-                 {"interval95", std::move(interval)}});
+    band(w, a.OPTSN - a.PREDERR, a.OPTSN + a.PREDERR);
+  else
+    w.null();
+  w.key("interval95");
+  if (const std::optional<float> half = predictionHalfWidth95(a)) {
+    w.beginObject();
+    w.numberMember("halfWidth", *half).member("degreesOfFreedom", a.DOFERR);
+    w.key("range");
+    band(w, a.OPTSN - *half, a.OPTSN + *half);
+    w.endObject();
+  } else {
+    w.null();
+  }
+  w.endObject();
 }
 
-// The run mean the additive model of the means predicts for the levels;
-// null before the response tables.
-Json predictedMean(const RunResults& r, const FactorLevels& levels) {
-  if (!reachedStage(r, RunStage::kVariance)) return nullptr;
-  return number(predictedRunMean(r.plan, r.meanResponses, levels));
-}
-
-Json settingsPart(const RunResults& r) {
-  Json passes = arrayOf(static_cast<int>(r.passes.size()));
+void settingsPart(JsonWriter& w, const RunResults& r) {
+  w.beginArray();
   for (const SettingsPassResult& pass : r.passes) {
-    Json levels = arrayOf(r.plan.controlFactorCount);
+    w.beginObject();
+    w.member("pass", pass.number)
+        .member("kind", pass.number == 0   ? "nominal"
+                        : pass.number == 1 ? "optimum"
+                                           : "new");
+    w.key("levels").beginArray();
     for (int f = 1; f <= r.plan.controlFactorCount; ++f)
-      levels.push_back(pass.levels[f]);
-    const char* kind = pass.number == 0   ? "nominal"
-                       : pass.number == 1 ? "optimum"
-                                          : "new";
-    Json entry = object({{"pass", pass.number},
-                         {"kind", kind},
-                         {"levels", std::move(levels)},
-                         {"snRatio", number(pass.snRatio)},
-                         {"predictedMean", predictedMean(r, pass.levels)}});
+      w.value(pass.levels[f]);
+    w.endArray();
+    w.numberMember("snRatio", pass.snRatio);
+    // The run mean the additive model of the means predicts for the levels;
+    // null before the response tables.
+    if (reachedStage(r, RunStage::kVariance))
+      w.numberMember("predictedMean",
+                     predictedRunMean(r.plan, r.meanResponses, pass.levels));
+    else
+      w.nullMember("predictedMean");
     const SettingsOutcome& o = pass.outcome;
+    w.key("prediction");
     if (pass.number == 0 || !o.reported) {
-      entry["prediction"] = nullptr;
+      w.null();
     } else {
-      Json readings = arrayOf(static_cast<int>(o.readings.size()));
-      for (float y : o.readings) readings.push_back(number(y));
-      entry["prediction"] = object(
-          {{"nominalValue", number(o.nominalValue)},
-           {"value", number(o.settingsValue)},
-           {"range", Json::array({number(o.rangeLow), number(o.rangeHigh)})},
-           {"improvement", number(o.improvement)},
-           {"overallMeanValue", number(o.overallMeanValue)},
-           {"verificationReadings", std::move(readings)}});
+      w.beginObject();
+      w.numberMember("nominalValue", o.nominalValue)
+          .numberMember("value", o.settingsValue);
+      w.key("range");
+      band(w, o.rangeLow, o.rangeHigh);
+      w.numberMember("improvement", o.improvement)
+          .numberMember("overallMeanValue", o.overallMeanValue);
+      w.key("verificationReadings").beginArray();
+      for (float y : o.readings) w.number(y);
+      w.endArray();
+      w.endObject();
     }
-    passes.push_back(std::move(entry));
+    w.endObject();
   }
-  return passes;
+  w.endArray();
 }
 
-Json lowHigh(float centre, float halfWidth) {
-  if (!std::isfinite(halfWidth)) return nullptr;
-  return object({{"halfWidth", number(halfWidth)},
-                 {"low", number(centre - halfWidth)},
-                 {"high", number(centre + halfWidth)}});
+void lowHigh(JsonWriter& w, float centre, float halfWidth) {
+  if (!std::isfinite(halfWidth)) return w.null();
+  w.beginObject();
+  w.numberMember("halfWidth", halfWidth)
+      .numberMember("low", centre - halfWidth)
+      .numberMember("high", centre + halfWidth);
+  w.endObject();
 }
 
-Json confirmationPart(const RunResults& r) {
-  if (!r.confirmation) return nullptr;
+void confirmationPart(JsonWriter& w, const RunResults& r) {
+  if (!r.confirmation) return w.null();
   const Confirmation& c = *r.confirmation;
-  Json levels = arrayOf(r.plan.controlFactorCount);
+  w.beginObject();
+  w.member("file", r.options.confirmFileName);
+  w.key("levels").beginArray();
   for (int f = 1; f <= r.plan.controlFactorCount; ++f)
-    levels.push_back(c.levels[static_cast<size_t>(f)]);
-  Json runs = arrayOf(static_cast<int>(c.runs.size()));
+    w.value(c.levels[static_cast<size_t>(f)]);
+  w.endArray();
+  w.member("text", c.levelText).member("atOptimum", c.atOptimum);
+  w.key("runs").beginArray();
   for (const ConfirmationRun& run : c.runs) {
-    Json observations = arrayOf(static_cast<int>(run.observations.size()));
-    for (float y : run.observations) observations.push_back(number(y));
-    runs.push_back(object({{"line", run.line},
-                           {"observations", std::move(observations)},
-                           {"snRatio", number(run.snRatio)},
-                           {"mean", number(run.mean)}}));
+    w.beginObject();
+    w.member("line", run.line);
+    w.key("observations").beginArray();
+    for (float y : run.observations) w.number(y);
+    w.endArray();
+    w.numberMember("snRatio", run.snRatio).numberMember("mean", run.mean);
+    w.endObject();
   }
-  const bool judged = c.verdict != ConfirmationVerdict::kCannotBeJudged;
-  return object(
-      {{"file", r.options.confirmFileName},
-       {"levels", std::move(levels)},
-       {"text", c.levelText},
-       {"atOptimum", c.atOptimum},
-       {"runs", std::move(runs)},
-       {"averageSnRatio", number(c.averageSnRatio)},
-       {"predictedSnRatio", number(c.predictedSnRatio)},
-       {"effectiveReplications", number(c.NEFF)},
-       {"errorDegreesOfFreedom", c.DOFERR},
-       {"errorMeanSquare", number(c.MEANSQERR)},
-       {"fQuantile", number(c.fQuantile)},
-       {"interval", lowHigh(c.predictedSnRatio, c.halfWidth)},
-       {"band", lowHigh(c.predictedSnRatio, c.band)},
-       {"verdict", verdictName(c.verdict)},
-       {"reason", judged ? Json(nullptr) : Json(c.reason)}});
+  w.endArray();
+  w.numberMember("averageSnRatio", c.averageSnRatio)
+      .numberMember("predictedSnRatio", c.predictedSnRatio)
+      .numberMember("effectiveReplications", c.NEFF)
+      .member("errorDegreesOfFreedom", c.DOFERR)
+      .numberMember("errorMeanSquare", c.MEANSQERR)
+      .numberMember("fQuantile", c.fQuantile);
+  w.key("interval");
+  lowHigh(w, c.predictedSnRatio, c.halfWidth);
+  w.key("band");
+  lowHigh(w, c.predictedSnRatio, c.band);
+  w.member("verdict", verdictName(c.verdict));
+  if (c.verdict != ConfirmationVerdict::kCannotBeJudged)
+    w.nullMember("reason");
+  else
+    w.member("reason", c.reason);
+  w.endObject();
 }
 
-Json lossAt(const LossAt& at, int pass = -1) {
-  Json entry = object({});
-  if (pass >= 0) entry["pass"] = pass;
-  for (Member member : {Member{"snRatio", number(at.snRatio)},
-                        Member{"perPart", number(at.perPart)},
-                        Member{"saving", number(at.saving)},
-                        Member{"ratio", number(at.ratio)}})
-    entry[member.key] = std::move(member.value);
-  return entry;
+// The loss at one S/N ratio; `pass` < 0 leaves the pass out.
+void lossAt(JsonWriter& w, const LossAt& at, int pass = -1) {
+  w.beginObject();
+  if (pass >= 0) w.member("pass", pass);
+  w.numberMember("snRatio", at.snRatio)
+      .numberMember("perPart", at.perPart)
+      .numberMember("saving", at.saving)
+      .numberMember("ratio", at.ratio);
+  w.endObject();
 }
 
-Json lossPart(const RunResults& r) {
-  if (!r.loss) return nullptr;
+void lossPart(JsonWriter& w, const RunResults& r) {
+  if (!r.loss) return w.null();
   const QualityLoss& loss = *r.loss;
-  Json passes = arrayOf(static_cast<int>(loss.passes.size()));
+  w.beginObject();
+  w.numberMember("cost", loss.cost)
+      .numberMember("limit", loss.limit)
+      .numberMember("k", loss.k);
+  w.key("optimum");
+  lossAt(w, loss.optimum);
+  w.key("settings").beginArray();
   for (size_t p = 0; p < loss.passes.size(); ++p)
-    passes.push_back(lossAt(loss.passes[p], static_cast<int>(p)));
-  return object({{"cost", number(loss.cost)},
-                 {"limit", number(loss.limit)},
-                 {"k", number(loss.k)},
-                 {"optimum", lossAt(loss.optimum)},
-                 {"settings", std::move(passes)}});
+    lossAt(w, loss.passes[p], static_cast<int>(p));
+  w.endArray();
+  w.endObject();
+}
+
+// The member's text, or null where it is empty.
+void textOrNull(JsonWriter& w, const char* name, const std::string& value) {
+  if (value.empty())
+    w.nullMember(name);
+  else
+    w.member(name, value);
+}
+
+void runPart(JsonWriter& w, const RunResults& r) {
+  w.beginObject();
+  w.member("date", r.dateText)
+      .member("time", r.timeText)
+      .member("baseName", r.options.baseName)
+      .member("parameterFile", r.options.parFileName)
+      .member("dataFile", r.options.datFileName);
+  w.key("reportFiles").beginArray();
+  for (const std::string& name : r.reportFiles) w.value(name);
+  w.endArray();
+  w.endObject();
+}
+
+void stopPart(JsonWriter& w, const RunResults& r) {
+  if (r.status == RunStatus::kCompleted) return w.null();
+  w.beginObject();
+  w.key("lines").beginArray();
+  for (const std::string& line : r.stopLines) w.value(line);
+  w.endArray();
+  textOrNull(w, "detail", r.stopDetail);
+  textOrNull(w, "signal", r.stopSignal);
+  textOrNull(w, "kind", r.stopKind);
+  w.endObject();
+}
+
+void warningsPart(JsonWriter& w, const RunResults& r) {
+  w.beginArray();
+  for (const DataWarning& warning : r.dataWarnings) {
+    w.beginObject();
+    w.member("kind", dataWarningKindName(warning.kind))
+        .member("file", warning.file)
+        .member("line", warning.line)
+        .member("item", warning.item)
+        .member("text", warning.text);
+    w.endObject();
+  }
+  w.endArray();
 }
 
 }  // namespace
@@ -478,53 +700,37 @@ const char* noisePlanName(NoisePlan plan) {
 }
 
 std::string resultsJsonText(const RunResults& r, int indent) {
-  Json files = arrayOf(static_cast<int>(r.reportFiles.size()));
-  for (const std::string& name : r.reportFiles) files.push_back(name);
-  Json stop = nullptr;
-  if (r.status != RunStatus::kCompleted) {
-    Json lines = arrayOf(static_cast<int>(r.stopLines.size()));
-    for (const std::string& line : r.stopLines) lines.push_back(line);
-    stop = object({{"lines", std::move(lines)},
-                   {"detail", r.stopDetail.empty() ? Json(nullptr)
-                                                   : Json(r.stopDetail)},
-                   {"signal", r.stopSignal.empty() ? Json(nullptr)
-                                                   : Json(r.stopSignal)},
-                   {"kind", r.stopKind.empty() ? Json(nullptr)
-                                               : Json(r.stopKind)}});
-  }
-  Json warnings = arrayOf(static_cast<int>(r.dataWarnings.size()));
-  for (const DataWarning& w : r.dataWarnings)
-    warnings.push_back(object({{"kind", dataWarningKindName(w.kind)},
-                               {"file", w.file},
-                               {"line", w.line},
-                               {"item", w.item},
-                               {"text", w.text}}));
-  Json document = object({
-      {"format", "l9static-results"},
-      {"version", 2},
-      {"program",
-       object({{"name", "l9static"}, {"version", r.programVersion}})},
-      {"run", object({{"date", r.dateText},
-                      {"time", r.timeText},
-                      {"baseName", r.options.baseName},
-                      {"parameterFile", r.options.parFileName},
-                      {"dataFile", r.options.datFileName},
-                      {"reportFiles", std::move(files)}})},
-      {"status", statusName(r.status)},
-      {"exitStatus", r.exitStatus},
-      {"stop", std::move(stop)},
-      {"warnings", std::move(warnings)},
-      {"experiment", experimentPart(r)},
-      {"data", dataPart(r)},
-      {"responseTables", responsePart(r)},
-      {"analysisOfVariance", variancePart(r)},
-      {"optimum", optimumPart(r)},
-      {"settings", settingsPart(r)},
-      {"confirmation", confirmationPart(r)},
-      {"loss", lossPart(r)},
-  });
-  std::string text = withAllControlsEscaped(
-      document.dump(indent, ' ', false, Json::error_handler_t::replace));
+  JsonWriter w(indent);
+  w.beginObject();
+  w.member("format", "l9static-results").member("version", 2);
+  w.key("program").beginObject();
+  w.member("name", "l9static").member("version", r.programVersion);
+  w.endObject();
+  w.key("run");
+  runPart(w, r);
+  w.member("status", statusName(r.status)).member("exitStatus", r.exitStatus);
+  w.key("stop");
+  stopPart(w, r);
+  w.key("warnings");
+  warningsPart(w, r);
+  w.key("experiment");
+  experimentPart(w, r);
+  w.key("data");
+  dataPart(w, r);
+  w.key("responseTables");
+  responsePart(w, r);
+  w.key("analysisOfVariance");
+  variancePart(w, r);
+  w.key("optimum");
+  optimumPart(w, r);
+  w.key("settings");
+  settingsPart(w, r);
+  w.key("confirmation");
+  confirmationPart(w, r);
+  w.key("loss");
+  lossPart(w, r);
+  w.endObject();
+  std::string text = w.take();
   text += '\n';
   return text;
 }
