@@ -18,9 +18,14 @@ except ImportError:
 
 
 def undocumented(node, path, found):
-    """Collects the paths of the properties without a description."""
+    """Collects the paths of the properties without a description.
+
+    The condition of an if/then names fields described elsewhere: it is
+    passed over."""
     if isinstance(node, dict):
         for key, value in node.items():
+            if key == "if":
+                continue
             if key == "properties":
                 for name, field in value.items():
                     if "description" not in field:

@@ -274,6 +274,56 @@ TEST(ResultsSchema, DescribesEveryField) {
   EXPECT_EQ(0, WEXITSTATUS(status)) << "see the lines above";
 }
 
+// The status, the exit status and the stop belong together: a completed
+// run exits 0 (3 only when its confirmation runs did not confirm) and has
+// no stop, a stopped run exits 1, an ended run 2 or by its signal, which
+// the stop then names. The example's results file, changed field by field.
+TEST(ResultsSchema, TiesTheStatusToTheExitStatusAndTheStop) {
+  const nlohmann::json completed = nlohmann::json::parse(
+      readFile(kCases + "/run_example_two_passes/expected/SPLD4.JSON"));
+  const nlohmann::json stop = {
+      {"lines", nlohmann::json::array()}, {"detail", "l9static: ended"},
+      {"signal", nullptr}, {"kind", nullptr}};
+  nlohmann::json bySignal = stop;
+  bySignal["signal"] = "SIGTERM";
+  const struct {
+    const char* status;
+    int exitStatus;
+    nlohmann::json stop;
+    bool valid;
+  } cases[] = {
+      {"completed", 0, nullptr, true},
+      {"completed", 3, nullptr, false},  // no confirmation runs
+      {"completed", 143, nullptr, false},
+      {"completed", 0, stop, false},
+      {"stopped", 1, stop, true},
+      {"stopped", 0, stop, false},
+      {"stopped", 1, nullptr, false},
+      {"ended", 2, stop, true},
+      {"ended", 143, bySignal, true},
+      {"ended", 143, stop, false},
+      {"ended", 1, stop, false},
+  };
+  const TempFolder folder("schema");
+  for (const auto& c : cases) {
+    nlohmann::json doc = completed;
+    doc["status"] = c.status;
+    doc["exitStatus"] = c.exitStatus;
+    doc["stop"] = c.stop;
+    folder.put("R.JSON", doc.dump());
+    const std::string command = "python3 " + shellQuoted(kValidator) + " " +
+                                shellQuoted(kSchema) + " " +
+                                shellQuoted(folder.at("R.JSON")) +
+                                " >/dev/null";
+    const int status = system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 3 || WEXITSTATUS(status) == 127)
+      GTEST_SKIP() << "python3-jsonschema is not installed";
+    EXPECT_EQ(c.valid ? 0 : 1, WEXITSTATUS(status))
+        << c.status << " " << c.exitStatus << " " << c.stop.dump();
+  }
+}
+
 // xmllint parses the page as XML, strictly: polyglot XHTML must pass.
 TEST_P(WholeRun, PageIsWellFormed) {
   const std::vector<std::string> files = resultsFiles(work_, ".HTML");
