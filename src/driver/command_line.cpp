@@ -306,8 +306,10 @@ void readCsvTemplate(BatchRequest& batch,
       refuseValue("--csv-delimiter", kDelimiterExpected, *value);
     batch.csvDelimiter = *value == "," ? ',' : *value == ";" ? ';' : '\t';
   }
-  if (auto value = single(noisePlan, "--noise-plan"))
+  if (auto value = single(noisePlan, "--noise-plan")) {
     batch.noisePlan = noisePlanOf(*value);
+    batch.noisePlanGiven = true;
+  }
   if (operands.size() != 1)
     refuse("--csv-template: expected one parameter file, got " +
            std::to_string(operands.size()));

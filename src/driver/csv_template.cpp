@@ -23,11 +23,13 @@ class NoisePlanAnswer : public RunAnswers {
  public:
   explicit NoisePlanAnswer(NoisePlanChoice choice) : choice_(choice) {}
   bool factorialNoisePlan(int16_t) override {
+    offered = true;
     return choice_ == NoisePlanChoice::kFactorial;
   }
   std::optional<Levels> settingLevels(int, int, const Levels&) override {
     return std::nullopt;
   }
+  bool offered = false;  // the parameter file offered the choice
 
  private:
   NoisePlanChoice choice_;
@@ -69,6 +71,10 @@ int writeCsvTemplate(const BatchRequest& request, BatchPlatform& platform) {
     if (const AskNameAgain* rejected = std::get_if<AskNameAgain>(&outcome))
       throw RunStopped{kExitStopped, rejected->lines, "", {}};
     plan = std::get<ExperimentPlan>(std::move(outcome));
+    if (request.noisePlanGiven && !answer.offered)
+      console.writeError("l9static: " + parFileName +
+                         ": --noise-plan is ignored: the file offers no "
+                         "choice of noise plan");
   } catch (const RunStopped& stop) {
     if (!stop.detail.empty()) console.writeError(stop.detail);
     for (const auto* lines : {&stop.shownLines, &stop.lines})

@@ -362,6 +362,17 @@ TEST(BatchRun, WritesTheRunSheet) {
                    .status);
   EXPECT_NE(std::string::npos,
             folder.contents("PAINT.CSV").find(";N4 rep 2\r\n1;200 MM;"));
+
+  // A file without the choice says so, as a batch run does.
+  ASSERT_EQ(0, unlink(folder.at("SPLD4.CSV").c_str()));
+  const Outcome ignored =
+      folder.run({"--csv-template", "4", "--noise-plan", "factorial", "SPLD4"});
+  EXPECT_EQ(0, ignored.status);
+  EXPECT_EQ("l9static: SPLD4.PAR: --noise-plan is ignored: the file offers no "
+            "choice of noise plan\n"
+            "l9static: SPLD4.CSV written: the run sheet of SPLD4.PAR, 9 runs "
+            "with 4 observation columns to fill in\n",
+            ignored.err);
 }
 
 // The example with each run's line begun by its run number, as a
