@@ -412,6 +412,45 @@ tests.what_if = async () => {
   });
 };
 
+// A pass of the what-if added to the results: file 7 and the JSON as the
+// command line's --evaluate gives them.
+tests.what_if_pass = async () => {
+  const inputs = { 'SPLD4.PAR': readExample('SPLD4.PAR'), 'SPLD4.DAT': readExample('SPLD4.DAT') };
+  const expected = commandLineRun(inputs, ['--nominal', '2,2,2,2', '--evaluate', '2,1,1,2', 'SPLD4']);
+  await withPage(null, async (page) => {
+    await typeInto(page, '#o-nominal', '2,2,2,2');
+    await page.click('#example-spld4');
+    await resultsOf(page, 'SPLD4');
+    await page.waitForSelector('#w-3');
+    for (const [i, level] of ['2', '1', '1', '2'].entries()) await page.select(`#w-${i}`, level);
+    await page.waitForFunction(() => /-3\.65 dB/.test(document.getElementById('whatif-out').textContent), { timeout: 30000 });
+    await page.$eval('#downloads', (d) => { d.textContent = ''; });
+    await page.click('#whatif-add');
+    await resultsOf(page, 'SPLD4');
+    same(await page.download('SPLD47.OUT'), expected['SPLD47.OUT'], 'SPLD47.OUT with the added pass');
+    same(await page.download('SPLD4.JSON'), expected['SPLD4.JSON'], 'SPLD4.JSON with the added pass');
+  });
+};
+
+// Confirmation runs opened as a file and the loss: the JSON names the file
+// and holds what the command line's --confirm and --loss give.
+tests.confirmation_and_loss = async () => {
+  const dir = tempDir('confirm');
+  const confirm = '2.10, 1.02, 1.01, 1.08\n0.99 1.00 1.03 0.97\n1.05\t1.01\t0.98\t1.02\n1.00,1.04,0.99,1.01\n';
+  const inputs = { 'SPLD4.PAR': readExample('SPLD4.PAR'), 'SPLD4.DAT': readExample('SPLD4.DAT'), 'RUNS.TXT': confirm };
+  for (const [n, d] of Object.entries(inputs)) fs.writeFileSync(path.join(dir, n), d);
+  const expected = commandLineRun(inputs, ['--confirm', 'RUNS.TXT', '--loss', '10,1', 'SPLD4']);
+  check(/"loss": \{/.test(expected['SPLD4.JSON']) && /"confirmation": \{/.test(expected['SPLD4.JSON']), 'the command line gave no loss or confirmation');
+  await withPage(null, async (page) => {
+    await typeInto(page, '#o-loss', '10,1');
+    await openFiles(page, Object.keys(inputs).map((n) => path.join(dir, n)));
+    await resultsOf(page, 'SPLD4');
+    same(await page.download('SPLD4.JSON'), expected['SPLD4.JSON'], 'SPLD4.JSON with confirmation runs and loss');
+    same(await page.download('SPLD4.HTML'), expected['SPLD4.HTML'], 'SPLD4.HTML with confirmation runs and loss');
+  });
+  fs.rmSync(dir, { recursive: true, force: true });
+};
+
 // The page at 360 px and 1920 px wide: nothing wider than the window.
 tests.widths = async () => {
   for (const width of [360, 1920]) {
