@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "driver/run_phases.h"
 #include "driver/dialogue_answers.h"
 #include "plan/experiment_plan.h"
 #include "plan/item_reader.h"
@@ -117,7 +118,7 @@ ExperimentPlan planFrom(const PlanSource& source) {
   RunOptions options;
   DialogueAnswers answers(screen, options);
   return std::get<ExperimentPlan>(
-      readParameterFile(reader, false, screen, answers));
+      readAndShowParameterFile(reader, false, screen, answers));
 }
 
 // Read once: each input reads its data file against one of these.

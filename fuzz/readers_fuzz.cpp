@@ -22,6 +22,7 @@
 #include <variant>
 #include <vector>
 
+#include "driver/run_phases.h"
 #include "data/data_file.h"
 #include "data/layout_tables.h"
 #include "data/measured_data.h"
@@ -89,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         RunOptions options;
         DialogueAnswers answers(screen, options);
         ParameterFileOutcome outcome =
-            readParameterFile(reader, seeMode, screen, answers);
+            readAndShowParameterFile(reader, seeMode, screen, answers);
         if (const ExperimentPlan* plan = std::get_if<ExperimentPlan>(&outcome))
           writePlanTables(*plan, files);
         break;

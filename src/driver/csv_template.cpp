@@ -6,6 +6,7 @@
 
 #include "driver/batch_run.h"
 #include "driver/command_line.h"
+#include "driver/run_phases.h"
 #include "plan/item_reader.h"
 #include "plan/orthogonal_arrays.h"
 #include "plan/parameter_file.h"
@@ -67,7 +68,7 @@ int writeCsvTemplate(const BatchRequest& request, BatchPlatform& platform) {
     ConsoleChannel screen(console);
     NoisePlanAnswer answer(request.noisePlan);
     ParameterFileOutcome outcome =
-        readParameterFile(reader, false, screen, answer);
+        readAndShowParameterFile(reader, false, screen, answer);
     if (const AskNameAgain* rejected = std::get_if<AskNameAgain>(&outcome))
       throw RunStopped{kExitStopped, rejected->lines, "", {}};
     plan = std::get<ExperimentPlan>(std::move(outcome));

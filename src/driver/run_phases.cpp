@@ -21,6 +21,7 @@
 #include "report/report_files.h"
 #include "report/report_header.h"
 #include "results/results_files.h"
+#include "run/run_answers.h"
 #include "run/run_stopped.h"
 #include "spreadsheet/spreadsheet_table.h"
 #include "tables/analysis_dummy_levels.h"
@@ -28,6 +29,7 @@
 #include "tables/analysis_prediction.h"
 #include "tables/analysis_sn_ratios.h"
 #include "tables/analysis_variance.h"
+#include "tables/plan_echo.h"
 
 std::unique_ptr<InputFile> openInputOrFail(FileSystem& files,
                                            const std::string& name) {
@@ -107,7 +109,26 @@ ParameterFileOutcome readPlanFile(Platform& platform, ConsoleChannel& screen,
   lockReports();
   writeOneLineFile(platform.files, kUserNameFile, options.baseName);
   ItemReader parReader(*parFile, options.parFileName);
-  return readParameterFile(parReader, options.seeMode, screen, answers);
+  return readAndShowParameterFile(parReader, options.seeMode, screen, answers);
+}
+
+ParameterFileOutcome readAndShowParameterFile(ItemReader& reader,
+                                              bool seeMode,
+                                              ConsoleChannel& screen,
+                                              RunAnswers& answers) {
+  ParameterFileRead read = readParameterFile(reader);
+  if (seeMode) writeParameterFileEcho(read, screen);
+  writeParameterFileEnding(read, screen);
+  if (const RunStopped* stop = std::get_if<RunStopped>(&read.ending))
+    throw *stop;
+  if (AskNameAgain* rejected = std::get_if<AskNameAgain>(&read.ending))
+    return std::move(*rejected);
+  ExperimentPlan plan = std::get<ExperimentPlan>(std::move(read.ending));
+  if (read.noisePlanOffered) {
+    writeNoisePlanQuestion(plan, screen);
+    applyNoisePlanChoice(plan, answers.factorialNoisePlan(plan.noisePlan));
+  }
+  return plan;
 }
 
 void analyseExperiment(Platform& platform, ConsoleChannel& screen,

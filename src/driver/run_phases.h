@@ -21,6 +21,7 @@
 class ConsoleChannel;
 class FileSystem;
 class InputFile;
+class ItemReader;
 class ItemSource;
 class ReportFiles;
 class RunAnswers;
@@ -111,6 +112,16 @@ void saveResults(Platform& platform, RunRecords& records,
 // not found" and the system's reason on the error stream.
 std::unique_ptr<InputFile> openInputOrFail(FileSystem& files,
                                            const std::string& name);
+
+// Reads the parameter file, then shows what the reading found: the echo of
+// its items when seeMode is true, and the lines of a rejection; where the
+// file offers the choice of noise plan, shows the question and takes the
+// answer from `answers`. A stop of the reading ends the run (RunStopped)
+// after its echo.
+ParameterFileOutcome readAndShowParameterFile(ItemReader& reader,
+                                              bool seeMode,
+                                              ConsoleChannel& screen,
+                                              RunAnswers& answers);
 
 // Opens the parameter file options.parFileName, calls `lockReports` (which
 // takes the lock on the base name's reports or stops the run), writes

@@ -6,17 +6,11 @@
 
 #include "plan/item_reader.h"
 #include "plan/orthogonal_arrays.h"
-#include "platform/console.h"
-#include "report/console_channel.h"
 #include "report/number_forms.h"
 #include "report/text_width.h"
-#include "run/run_answers.h"
 #include "run/run_stopped.h"
 
 namespace {
-
-// Echoed values stand in the first 19 columns, their labels from column 20.
-constexpr int kLabelColumn = 20;
 
 std::string indexText(int n) {
   return plainNumberText(static_cast<int16_t>(n));
@@ -32,13 +26,12 @@ std::string upperCase(std::string text) {
 // plan, so nothing of a rejected file survives into the next one.
 class ParameterFileReader {
  public:
-  ParameterFileReader(ItemReader& items, bool seeMode, ConsoleChannel& screen,
-                      RunAnswers& answers)
-      : items_(items), seeMode_(seeMode), screen_(screen), answers_(answers) {}
+  explicit ParameterFileReader(ItemReader& items) : items_(items) {}
 
-  ParameterFileOutcome read();
+  ParameterFileRead read();
 
  private:
+  ParameterFileOutcome readPlan();
   bool readControlFactor(int i);
   void labelFactorColumns();
   void readNoiseSection();
@@ -52,44 +45,44 @@ class ParameterFileReader {
   float readNumber();
 
   // Before a stop or a rejection that the number item read last caused:
-  // when that item was a word read as 0, the error stream names the file,
-  // the line and the text, and says when a comma split the title.
+  // when that item was a word read as 0, the error stream is to name the
+  // file, the line and the text, and say when a comma split the title.
   void tellWord(const std::string& what);
 
-  // Prints the lines of a rejection; the caller then asks for the file name
-  // again.
-  void showRejection(const std::vector<std::string>& lines);
-
-  // The echo: value, blanks to column 20, label. Each echoed line comes
-  // after a one-second pause that a key ends early, so that the user can
-  // follow the file as it is read. A label is made of items (texts and the
-  // numbers in it), each of which the screen moves to a new line as a whole
-  // when it does not fit in the 80 columns.
+  // The items as read, each with its label.
   using Label = std::vector<std::string>;
-  void echoText(const std::string& value, const Label& label);
-  void echoNumber(float value, const Label& label);
-  void echoNumber(int16_t value, const Label& label);
-  void beginEcho();
-  void endEcho(const Label& label);
+  void keepText(const std::string& value, const Label& label);
+  void keepNumber(float value, const Label& label);
+  void keepNumber(int16_t value, const Label& label);
 
   ItemReader& items_;
-  const bool seeMode_;
-  ConsoleChannel& screen_;
-  RunAnswers& answers_;
   ExperimentPlan plan_;
+  ParameterFileRead read_;
   std::vector<std::string> rejection_;
   ItemReader::NumberItem lastNumber_;
   long titleLine_ = 0;
 };
 
-ParameterFileOutcome ParameterFileReader::read() {
+ParameterFileRead ParameterFileReader::read() {
+  try {
+    ParameterFileOutcome outcome = readPlan();
+    if (AskNameAgain* rejected = std::get_if<AskNameAgain>(&outcome))
+      read_.ending = std::move(*rejected);
+    else
+      read_.ending = std::get<ExperimentPlan>(std::move(outcome));
+  } catch (RunStopped& stop) {
+    read_.ending = std::move(stop);
+  }
+  return std::move(read_);
+}
+
+ParameterFileOutcome ParameterFileReader::readPlan() {
   plan_.experimentTitle = items_.readText();
   titleLine_ = items_.lineNumber();
-  if (seeMode_) {
-    screen_.pause(1);
-    screen_.writeText(plan_.experimentTitle);
-    screen_.endLine();
-  }
+  ReadItem title;
+  title.form = ReadItem::Form::kTitle;
+  title.text = plan_.experimentTitle;
+  read_.items.push_back(std::move(title));
 
   // The count must be exactly 3 or 4: a count such as 3.5 would leave the
   // fourth column half defined.
@@ -98,11 +91,11 @@ ParameterFileOutcome ParameterFileReader::read() {
     tellWord("the number of factors");
     stopRun({"  NUMBER OF FACTORS =  3 AND 4  ARE  ALLOWED WITH THIS PROGRAM"});
   }
-  echoNumber(count, {"!NUMBER OF CONTROL FACTORS"});
+  keepNumber(count, {"!NUMBER OF CONTROL FACTORS"});
   plan_.controlFactorCount = static_cast<int16_t>(count);
 
   for (int i = 1; i <= plan_.controlFactorCount; ++i)
-    if (!readControlFactor(i)) return AskNameAgain{rejection_};
+    if (!readControlFactor(i)) return AskNameAgain{rejection_, std::nullopt};
   // Slots beyond the count keep the blank factor.
   labelFactorColumns();
   // Every control factor's column is shown in the experimenter's log; noise
@@ -111,18 +104,10 @@ ParameterFileOutcome ParameterFileReader::read() {
 
   const std::string marker = items_.readText();
   if (marker == "0") return plan_;
-  if (upperCase(marker) != "NOISE") {
-    if (screen_.column() != 0) screen_.endLine();
-    screen_.writeText(" CHAR1$  =");
-    screen_.writeText(marker);
-    screen_.nextZone();
-    screen_.writeText(" PROCESS$ =");
-    screen_.endLine();
-    screen_.writeText(" PARAMETER FILE HAVING MORE DATA ???");
-    screen_.endLine();
+  if (upperCase(marker) != "NOISE")
     return AskNameAgain{
-        {" CHAR1$  =" + marker, " PARAMETER FILE HAVING MORE DATA ???"}};
-  }
+        {" CHAR1$  =" + marker, " PARAMETER FILE HAVING MORE DATA ???"},
+        marker};
   readNoiseSection();
   return plan_;
 }
@@ -133,34 +118,32 @@ bool ParameterFileReader::readControlFactor(int i) {
 
   // The letter is echoed as read, before an empty one becomes "e".
   const std::string letter = leftChars(items_.readText(), 1);
-  echoText(letter, {"! CHARACTER REPRESENTING CONTROL FACTOR ", index});
+  keepText(letter, {"! CHARACTER REPRESENTING CONTROL FACTOR ", index});
   factor.letter = letter.empty() ? "e" : letter;
 
   std::string name = items_.readText();
   if (name.empty()) name = "empty";
   factor.name = "  " + fitWidth(name, 10);
-  echoText(factor.name, {"! NAME OF CONTROL FACTOR ", index});
+  keepText(factor.name, {"! NAME OF CONTROL FACTOR ", index});
 
   const int16_t levelCount =
       readInteger("NUMBER OF LEVELS OF CONTROL FACTOR " + index);
-  echoNumber(levelCount, {"! NUMBER OF LEVELS OF CONTROL FACTOR ", index});
+  keepNumber(levelCount, {"! NUMBER OF LEVELS OF CONTROL FACTOR ", index});
   // Only the first factor may have two levels (its column then carries a
   // dummy level in the analysis); every factor stands on a three-level
   // column, so no factor may have more than three.
   if (levelCount == 2 && i > 1) {
     tellWord("the number of levels of control factor " + std::to_string(i));
-    showRejection(
-        {" ERROR IN PARAMETER FILE!  PARAMETER  " + factor.name +
+    rejection_ = {" ERROR IN PARAMETER FILE!  PARAMETER  " + factor.name +
              " SHOULD BE A 3-LEVEL FACTOR",
-         " ONLY ONE 2-LEVEL FACTOR ALLOWED AND THAT TOO AS THE FIRST FACTOR"});
+         " ONLY ONE 2-LEVEL FACTOR ALLOWED AND THAT TOO AS THE FIRST FACTOR"};
     return false;
   }
   if (levelCount != 3 && levelCount != 2) {
     tellWord("the number of levels of control factor " + std::to_string(i));
-    showRejection(
-        {" ERROR IN PARAMETER FILE!  PARAMETER  " + factor.name + " HAS" +
+    rejection_ = {" ERROR IN PARAMETER FILE!  PARAMETER  " + factor.name + " HAS" +
              indexText(levelCount) + " LEVELS",
-         " A CONTROL FACTOR MUST HAVE 3 LEVELS, OR 2 AS THE FIRST FACTOR"});
+         " A CONTROL FACTOR MUST HAVE 3 LEVELS, OR 2 AS THE FIRST FACTOR"};
     return false;
   }
   factor.levelCount = levelCount;
@@ -168,7 +151,7 @@ bool ParameterFileReader::readControlFactor(int i) {
   for (int j = 1; j <= levelCount; ++j) {
     std::string& levelName = factor.levelNames[static_cast<size_t>(j)];
     levelName = fitWidth(items_.readText(), 6);
-    echoText(levelName, {"! NAME OF LEVEL ", indexText(j),
+    keepText(levelName, {"! NAME OF LEVEL ", indexText(j),
                          " OF CONTROL FACTOR ", index});
   }
   // A two-level first factor still stands on a three-level column: runs 7
@@ -199,7 +182,7 @@ void ParameterFileReader::readNoiseSection() {
   if (count > 3 || count < 0)
     stopRun({"  NUMBER OF NOISE FACTORS limited TO 1 OR 2 only ",
              "  PLEASE CORRECT IN .PAR INPUT FILE"});
-  echoNumber(count, {"! NUMBER OF NOISE FACTORS "});
+  keepNumber(count, {"! NUMBER OF NOISE FACTORS "});
   plan_.noiseFactorCount = count;
   // Slots beyond the count keep their single level.
   plan_.noiseCombinationCount = 1;
@@ -210,8 +193,7 @@ void ParameterFileReader::readNoiseSection() {
   // The flag is read even when there are no noise factors.
   const float flag = readNumber();
   chooseNoisePlan(flag);
-  plan_.testPointBase = static_cast<int16_t>(
-      plan_.noisePlan > 9 && plan_.noiseCombinationCount > 9 ? 100 : 10);
+  applyNoisePlanChoice(plan_, false);
 }
 
 void ParameterFileReader::readNoiseFactor(int k, int& ownColumns) {
@@ -220,12 +202,12 @@ void ParameterFileReader::readNoiseFactor(int k, int& ownColumns) {
   const int16_t factorCount = plan_.controlFactorCount;
 
   const std::string name = items_.readText();
-  echoText(name, {"! NAME OF NOISE FACTOR ", index});
+  keepText(name, {"! NAME OF NOISE FACTOR ", index});
 
   // The column is echoed as the file gives it, before it is placed.
   int16_t column =
       readInteger("COLUMN NUMBER ASSIGNED TO NOISE FACTOR " + index);
-  echoNumber(column, {"! COLUMN NUMBER ASSIGNED TO NOISE FACTOR ", index});
+  keepNumber(column, {"! COLUMN NUMBER ASSIGNED TO NOISE FACTOR ", index});
   if (column > factorCount) column = static_cast<int16_t>(factorCount + 1);
   if (column <= 0) {
     tellWord("the column of noise factor " + std::to_string(k));
@@ -260,7 +242,7 @@ void ParameterFileReader::readNoiseFactor(int k, int& ownColumns) {
   }
   if (plan_.noiseFactors[1].levelCount == 2) plan_.noisePlan = 4;
   if (plan_.noiseFactors[1].levelCount == 3) plan_.noisePlan = 9;
-  echoNumber(levelCount, {"! NUMBER OF LEVELS OF NOISE FACTOR ", index});
+  keepNumber(levelCount, {"! NUMBER OF LEVELS OF NOISE FACTOR ", index});
   if (levelCount > 3)
     stopRun({" NUMBER OF NOISE LEVELS MAY NOT BE MORE THAN 3",
              " PLEASE CORRECT IT IN THE .PAR INPUT FILE"});
@@ -274,7 +256,7 @@ void ParameterFileReader::readNoiseFactor(int k, int& ownColumns) {
         plan_.noiseLevelNames[static_cast<size_t>(column)]
                              [static_cast<size_t>(l)];
     levelName = fitWidth(items_.readText(), 6);
-    echoText(levelName, {"! NAME OF NOISE LEVEL ", indexText(l),
+    keepText(levelName, {"! NAME OF NOISE LEVEL ", indexText(l),
                          " OF NOISE FACTOR ", indexText(column)});
   }
 }
@@ -284,26 +266,14 @@ void ParameterFileReader::chooseNoisePlan(float flag) {
   if (plan_.noiseFactorCount != 0) {
     const std::string array = printedNumberText(plan_.noisePlan);
     if (offered)
-      echoNumber(flag, {"!   CHOICE BETWEEN FACTORIAL AND NOISE ARRAY   L",
+      keepNumber(flag, {"!   CHOICE BETWEEN FACTORIAL AND NOISE ARRAY   L",
                         array, "   IS TO BE MADE"});
     else
-      echoNumber(flag,
+      keepNumber(flag,
                  {"!  NOISE ARRAY   L", array, "   IS AUTOMATICALLY USED"});
   }
-  if (!offered || (plan_.noisePlan != 4 && plan_.noisePlan != 9)) return;
-
-  if (screen_.column() != 0) screen_.endLine();
-  screen_.writeText("*****");
-  screen_.endLine();
-  screen_.writeText(plan_.noisePlan == 4
-                        ? " CHOOSE all FACTORIAL COMBINATIONS OR NOISE ARRAY "
-                          "L4 (DEFAULT)"
-                        : " CHOOSE all FACTORIAL COMBINATIONS OR NOISE ARRAY "
-                          "L9 (DEFAULT)");
-  screen_.endLine();
-  screen_.writeText("        YES                        OR       <ENTER>");
-  screen_.endLine();
-  if (answers_.factorialNoisePlan(plan_.noisePlan)) plan_.noisePlan = 49;
+  read_.noisePlanOffered =
+      offered && (plan_.noisePlan == 4 || plan_.noisePlan == 9);
 }
 
 float ParameterFileReader::readNumber() {
@@ -323,7 +293,7 @@ void ParameterFileReader::tellWord(const std::string& what) {
                      "', which is not a number";
   if (lastNumber_.line == titleLine_)
     line += ": a comma in the title splits it; put the title in double quotes";
-  screen_.console().writeError(line);
+  read_.wordNote = line;
 }
 
 int16_t ParameterFileReader::readInteger(const std::string& itemName) {
@@ -334,52 +304,41 @@ int16_t ParameterFileReader::readInteger(const std::string& itemName) {
   return static_cast<int16_t>(whole);
 }
 
-void ParameterFileReader::showRejection(
-    const std::vector<std::string>& lines) {
-  rejection_ = lines;
-  if (screen_.column() != 0) screen_.endLine();
-  for (const std::string& line : lines) {
-    screen_.writeText(line);
-    screen_.endLine();
-  }
-}
-
-void ParameterFileReader::beginEcho() { screen_.pause(1); }
-
-void ParameterFileReader::endEcho(const Label& label) {
-  screen_.tabTo(kLabelColumn);
-  for (const std::string& item : label) screen_.writeText(item);
-  screen_.endLine();
-}
-
-void ParameterFileReader::echoText(const std::string& value,
+void ParameterFileReader::keepText(const std::string& value,
                                    const Label& label) {
-  if (!seeMode_) return;
-  beginEcho();
-  screen_.writeText(value);
-  endEcho(label);
+  ReadItem item;
+  item.form = ReadItem::Form::kText;
+  item.text = value;
+  item.label = label;
+  read_.items.push_back(std::move(item));
 }
 
-void ParameterFileReader::echoNumber(float value, const Label& label) {
-  if (!seeMode_) return;
-  beginEcho();
-  screen_.writeNumber(value);
-  endEcho(label);
+void ParameterFileReader::keepNumber(float value, const Label& label) {
+  ReadItem item;
+  item.form = ReadItem::Form::kNumber;
+  item.number = value;
+  item.label = label;
+  read_.items.push_back(std::move(item));
 }
 
-void ParameterFileReader::echoNumber(int16_t value, const Label& label) {
-  if (!seeMode_) return;
-  beginEcho();
-  screen_.writeNumber(value);
-  endEcho(label);
+void ParameterFileReader::keepNumber(int16_t value, const Label& label) {
+  ReadItem item;
+  item.form = ReadItem::Form::kInteger;
+  item.integer = value;
+  item.label = label;
+  read_.items.push_back(std::move(item));
 }
 
 }  // namespace
 
-ParameterFileOutcome readParameterFile(ItemReader& reader, bool seeMode,
-                                       ConsoleChannel& screen,
-                                       RunAnswers& answers) {
-  return ParameterFileReader(reader, seeMode, screen, answers).read();
+ParameterFileRead readParameterFile(ItemReader& reader) {
+  return ParameterFileReader(reader).read();
+}
+
+void applyNoisePlanChoice(ExperimentPlan& plan, bool factorial) {
+  if (factorial) plan.noisePlan = 49;
+  plan.testPointBase = static_cast<int16_t>(
+      plan.noisePlan > 9 && plan.noiseCombinationCount > 9 ? 100 : 10);
 }
 
 namespace {

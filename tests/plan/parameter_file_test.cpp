@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "driver/dialogue_answers.h"
+#include "driver/run_phases.h"
 #include "run/run_stopped.h"
 #include "plan/item_reader.h"
 #include "report/console_channel.h"
@@ -87,7 +88,7 @@ class ParameterFileTest : public ::testing::Test {
       RunOptions options;
       DialogueAnswers dialogue(screen, options);
       ParameterFileOutcome outcome =
-          readParameterFile(reader, seeMode, screen, dialogue);
+          readAndShowParameterFile(reader, seeMode, screen, dialogue);
       if (std::holds_alternative<ExperimentPlan>(outcome))
         plan = std::get<ExperimentPlan>(outcome);
       else

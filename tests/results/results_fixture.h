@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "driver/run_phases.h"
 #include "analysis/level_averages.h"
 #include "analysis/pooling.h"
 #include "analysis/prediction.h"
@@ -99,7 +100,7 @@ class ResultsTest : public ::testing::Test {
           fake.files.openForReading(options.parFileName, reason);
       ItemReader parReader(*par, options.parFileName);
       ParameterFileOutcome outcome =
-          readParameterFile(parReader, false, screen, answers);
+          readAndShowParameterFile(parReader, false, screen, answers);
       results.plan = std::get<ExperimentPlan>(outcome);
       const ExperimentPlan& plan = results.plan;
       std::unique_ptr<InputFile> dat =

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "driver/dialogue_answers.h"
+#include "driver/run_phases.h"
 #include "plan/item_reader.h"
 #include "plan/parameter_file.h"
 #include "report/console_channel.h"
@@ -29,7 +30,7 @@ ExperimentPlan planFrom(const std::string& parameterFile,
   RunOptions options;
   DialogueAnswers answers(screen, options);
   return std::get<ExperimentPlan>(
-      readParameterFile(reader, false, screen, answers));
+      readAndShowParameterFile(reader, false, screen, answers));
 }
 
 const char kSpld4Par[] =

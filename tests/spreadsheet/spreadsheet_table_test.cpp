@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "driver/dialogue_answers.h"
+#include "driver/run_phases.h"
 #include "plan/item_reader.h"
 #include "plan/orthogonal_arrays.h"
 #include "plan/parameter_file.h"
@@ -54,7 +55,7 @@ ExperimentPlan planFrom(const std::string& parameterFile) {
   RunOptions options;
   DialogueAnswers answers(screen, options);
   return std::get<ExperimentPlan>(
-      readParameterFile(reader, false, screen, answers));
+      readAndShowParameterFile(reader, false, screen, answers));
 }
 
 // The table, or the stop's line on the error stream.
