@@ -34,6 +34,7 @@
 #include "report/report_files.h"
 #include "support/fake_platform.h"
 #include "fuzz_plans.h"
+#include "tables/layout_tables.h"
 
 namespace {
 
@@ -110,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         writeLayoutHeaders(plan, measured, tables, reports);
         DataWarningsRead warnings;
         try {
-          readMeasurements(reader, options, plan, tables, measured, screen,
+          readAndShowMeasurements(reader, options, plan, tables, measured, screen,
                            reports, warnings);
         } catch (const RunStopped&) {
           // A stop after the last value (the consistency check) leaves the

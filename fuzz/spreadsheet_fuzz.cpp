@@ -15,10 +15,12 @@
 #include "data/data_file.h"
 #include "data/layout_tables.h"
 #include "data/measured_data.h"
+#include "driver/run_phases.h"
 #include "fuzz_plans.h"
 #include "report/report_files.h"
 #include "run/run_stopped.h"
 #include "spreadsheet/spreadsheet_table.h"
+#include "tables/layout_tables.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
@@ -42,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     writeLayoutHeaders(plan, measured, tables, reports);
     // A table's values are numbers, checked as it was read: no warnings.
     DataWarningsRead warnings;
-    readMeasurements(*items, options, plan, tables, measured, screen, reports,
+    readAndShowMeasurements(*items, options, plan, tables, measured, screen, reports,
                      warnings);
     if (!warnings.list.empty()) __builtin_trap();
   } catch (const RunStopped&) {

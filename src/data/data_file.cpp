@@ -9,12 +9,8 @@
 #include "data/data_warnings.h"
 #include "run/run_stopped.h"
 #include "plan/item_source.h"
-#include "platform/clock.h"
-#include "platform/console.h"
-#include "report/console_channel.h"
 #include "report/number_forms.h"
 #include "report/number_syntax.h"
-#include "report/report_files.h"
 #include "report/text_width.h"
 
 namespace {
@@ -66,8 +62,7 @@ int16_t checkedObservationCount(float count) {
 }
 
 // The seconds of a clock text hh:mm:ss, 0 to 59.
-int clockSeconds(const Clock& clock) {
-  const std::string time = clock.timeText();
+int clockSeconds(const std::string& time) {
   if (time.size() < 2) return 0;
   int seconds = 0;
   for (size_t k = time.size() - 2; k < time.size(); ++k) {
@@ -86,35 +81,12 @@ void recordItemsLeft(ItemSource& reader, DataWarningRecorder& recorder) {
   }
 }
 
-void writeMaxMinLine(ReportChannel& out, const MeasuredData& data) {
-  out.writeText(" YMAX = ");
-  out.writeNumber(data.YMAX);
-  out.writeText(" , YMIN = ");
-  out.writeNumber(data.YMIN);
-}
-
-void echoHeader(const MeasuredData& data, ConsoleChannel& screen) {
-  screen.endLine();
-  screen.writeLine(" DATA FILE BEGINS");
-  screen.writeLine(" ==============");
-  screen.endLine();
-  screen.pause(1);
-  screen.pause(1);
-  screen.writeText(data.QCNAME);
-  screen.tabTo(20);
-  screen.writeLine("'QUALITY CHARACTERISTICS WHICH HAS BEEN MEASURED");
-  screen.pause(1);
-  screen.writeText(data.QCUNITS);
-  screen.tabTo(20);
-  screen.writeLine("'UNITS OF QUALITY CHARACTERISTICS");
-  screen.endLine();
-}
-
-// The values of experiment i: read, checked, echoed, kept and stored.
-void readExperiment(ItemSource& reader, bool seeMode, int i, MeasuredData& data,
-                    ConsoleChannel& screen, ReportChannel& worksheet,
-                    DataWarningRecorder& recorder) {
+// The values of experiment i: read, checked and stored; `read` counts them.
+void readExperiment(ItemSource& reader, int i, MeasuredData& data,
+                    DataWarningRecorder& recorder, MeasurementsRead& read) {
   const int16_t expt = static_cast<int16_t>(i);
+  read.experiments = i;
+  read.lastValues = 0;
   for (int j = 1; j <= data.NOBS; ++j) {
     const ItemSource::NumberItem item = reader.readNumberItem();
     recorder.value(item, true);
@@ -128,33 +100,38 @@ void readExperiment(ItemSource& reader, bool seeMode, int i, MeasuredData& data,
                    plainNumberText(static_cast<int16_t>(j)) +
                    " IS TOO LARGE FOR THIS PROGRAM",
                kCorrectDataFile});
-    if (seeMode) {
-      screen.writeNumber(y);
-      if (j != 3) screen.writeText(",");
-    }
     if (y >= data.YMAX) data.YMAX = y;
     if (y < data.YMIN) data.YMIN = y;
-    worksheet.writeText(" TCVALUE(");
-    worksheet.writeNumber(expt);
-    worksheet.writeText(",");
-    worksheet.writeNumber(static_cast<int16_t>(j));
-    worksheet.writeText(")=");
-    worksheet.writeNumber(y);
-    worksheet.endLine();
     data.measured[at(i)][at(j)] = y;
     data.TCVALUE[at(i)][at(j)] = stored;
+    read.lastValues = j;
   }
-  if (seeMode) {
-    screen.tabTo(30);
-    screen.writeText("'");
-    screen.writeNumber(data.NOBS);
-    screen.writeText("MEASURED VALUES OF ");
-    screen.writeText(data.QCNAME);
-    screen.writeText(" FOR EXPT #");
-    screen.writeNumber(expt);
-    screen.endLine();
-    screen.pause(5);
-  }
+}
+
+void readAllMeasurements(ItemSource& reader, const RunOptions& options,
+                         MeasuredData& data, MeasurementsRead& read) {
+  DataWarningRecorder recorder(options.datFileName);
+  const ItemSource::NumberItem count = readCountItem(reader);
+  data.NOBS = checkedObservationCount(count.value);
+  read.countRead = true;
+  recorder.count(count);
+  const ItemSource::NumberItem ideal = reader.readNumberItem();
+  recorder.value(ideal, false);
+  data.YIDEALFILE = ideal.value;
+  if (!std::isfinite(data.YIDEALFILE))
+    stopRun({"  IDEAL VALUE IS TOO LARGE FOR THIS PROGRAM", kCorrectDataFile});
+  read.idealRead = true;
+  data.YIDEAL = options.snType == 1 ? data.YIDEALFILE : 0.0f;
+
+  data.YMAX = -1e15f;
+  data.YMIN = 1e15f;
+  for (int i = 1; i <= 9; ++i) readExperiment(reader, i, data, recorder, read);
+
+  // A decimal comma, for one, splits every reading in two and leaves half
+  // of them here, and a word reads as 0; the tables cannot show that, so
+  // say it.
+  recordItemsLeft(reader, recorder);
+  read.warnings = recorder.finish(data.NOBS);
 }
 
 }  // namespace
@@ -198,12 +175,10 @@ void setDataHeader(const std::string& fullName, const std::string& units,
   data.QCUNITS = fitWidth(" " + units, kNameWidth);
 }
 
-double timeSeed(const Clock& clock) {
-  const int seconds = clockSeconds(clock);
+double timeSeed(const std::string& firstTime, const std::string& againTime) {
+  const int seconds = clockSeconds(firstTime);
   const int sign = seconds % 10 < 5 ? 1 : -1;
-  // The clock is read again: the seed takes the later reading, the sign
-  // the first.
-  const int again = clockSeconds(clock);
+  const int again = clockSeconds(againTime);
   return static_cast<double>(again * again * sign);
 }
 
@@ -233,88 +208,19 @@ std::vector<DataWarning> scanDataWarnings(ItemSource& reader,
   }
 }
 
-void readMeasurements(ItemSource& reader, const RunOptions& options,
-                      const ExperimentPlan& plan, const LayoutTables& tables,
-                      MeasuredData& data, ConsoleChannel& screen,
-                      ReportFiles& reports, DataWarningsRead& warnings) {
-  const bool seeMode = options.seeMode;
-  ReportChannel& worksheet = reports.file(7);
-  if (seeMode) echoHeader(data, screen);
-
-  DataWarningRecorder recorder(options.datFileName);
-  const ItemSource::NumberItem count = readCountItem(reader);
-  data.NOBS = checkedObservationCount(count.value);
-  recorder.count(count);
-  const ItemSource::NumberItem ideal = reader.readNumberItem();
-  recorder.value(ideal, false);
-  data.YIDEALFILE = ideal.value;
-  if (!std::isfinite(data.YIDEALFILE))
-    stopRun({"  IDEAL VALUE IS TOO LARGE FOR THIS PROGRAM", kCorrectDataFile});
-
-  if (seeMode) {
-    screen.pause(1);
-    screen.writeNumber(data.NOBS);
-    screen.writeText(" , ");
-    screen.writeText(formatValue8(data.YIDEALFILE));
-    screen.tabTo(20);
-    screen.writeLine("'NUMBER OF VALUES FOR EACH EXPT and IDEAL VALUE, if any");
+MeasurementsRead readMeasurements(ItemSource& reader, const RunOptions& options,
+                                  MeasuredData& data) {
+  MeasurementsRead read;
+  try {
+    readAllMeasurements(reader, options, data, read);
+  } catch (RunStopped& stop) {
+    read.stop = std::move(stop);
   }
-  data.YIDEAL = options.snType == 1 ? data.YIDEALFILE : 0.0f;
-  if (!seeMode) {
-    screen.writeText(" NUMBER OF OBSERVATIONS PER EXPT =");
-    screen.writeNumber(data.NOBS);
-    screen.writeText("  YIDEAL ");
-    screen.writeText(data.QCNAME);
-    screen.writeText(" =");
-    screen.writeNumber(data.YIDEALFILE);
-    screen.endLine();
-  }
-
-  data.YMAX = -1e15f;
-  data.YMIN = 1e15f;
-  for (int i = 1; i <= 9; ++i) {
-    if (!seeMode) {
-      screen.writeText("EXPT NO. = ");
-      screen.writeNumber(static_cast<int16_t>(i));
-      screen.endLine();
-    }
-    writeTable42Row(tables, i, reports);
-    writeTable43Rows(plan, tables, i, reports);
-    readExperiment(reader, seeMode, i, data, screen, worksheet, recorder);
-    worksheet.writeLine(" ");
-    writeTable44Row(data, i, reports);
-  }
-
-  // A decimal comma, for one, splits every reading in two and leaves half
-  // of them here, and a word reads as 0; the tables cannot show that, so
-  // say it.
-  recordItemsLeft(reader, recorder);
-  warnings.list = recorder.finish(data.NOBS);
-  if (!warnings.reported)
-    for (const DataWarning& warning : warnings.list)
-      screen.console().writeError(dataWarningLine(warning));
-  if (!warnings.list.empty() && screen.column() != 0) screen.endLine();
-  for (const std::string& line : dataWarningConsoleLines(warnings.list))
-    screen.writeLine(line);
-
-  if (seeMode) {
-    screen.endLine();
-    screen.writeLine(" DATA FILE OVER");
-    screen.writeLine(" ==============");
-    screen.endLine();
-    screen.pause(10);
-  }
-  checkDataConsistency(options.snType, data, screen);
-  writeMaxMinLine(screen, data);
-  screen.endLine();
-  writeMaxMinLine(worksheet, data);
-  worksheet.endLine();
-  writeLayoutClosings(plan, reports);
-  worksheet.writeLine(" ");
+  return read;
 }
 
-void checkDataConsistency(SnType snType, const MeasuredData& data,
-                          ConsoleChannel& screen) {
+std::optional<DataInconsistency> checkDataConsistency(
+    SnType snType, const MeasuredData& data) {
   const float YMAX = data.YMAX;
   const float YMIN = data.YMIN;
   const float YIDEAL = data.YIDEAL;
@@ -323,21 +229,12 @@ void checkDataConsistency(SnType snType, const MeasuredData& data,
   const bool ruleA = snType == 1 && YMIN < YIDEAL && YIDEAL < YMAX;
   // Every value equals the ideal in force: nothing to take a ratio of.
   const bool ruleB = !ruleA && snType != 3 && YMAX <= YIDEAL && YIDEAL <= YMIN;
-  if (!ruleA && !ruleB) return;
-  if (screen.column() != 0) screen.endLine();
-  screen.writeLine("  WARNING -- DATA INCONSISTENT -- ABORTING ");
-  screen.writeLine("  PROBABLY YOU HAVE GIVEN THE WRONG CHOICE OF S/N");
-  writeMaxMinLine(screen, data);
-  if (ruleB) {
-    screen.writeText("  AND  YIDEAL = ");
-    screen.writeNumber(YIDEAL);
-  }
-  screen.endLine();
-  screen.waitForKey();
+  if (!ruleA && !ruleB) return std::nullopt;
   std::string range = " YMAX = " + printedNumberText(YMAX) + " , YMIN = " +
                       printedNumberText(YMIN);
   if (ruleB) range += "  AND  YIDEAL = " + printedNumberText(YIDEAL);
-  stopRunAfterShowing({"  WARNING -- DATA INCONSISTENT -- ABORTING ",
-                       "  PROBABLY YOU HAVE GIVEN THE WRONG CHOICE OF S/N",
-                       range});
+  return DataInconsistency{
+      ruleB,
+      {"  WARNING -- DATA INCONSISTENT -- ABORTING ",
+       "  PROBABLY YOU HAVE GIVEN THE WRONG CHOICE OF S/N", range}};
 }

@@ -29,6 +29,8 @@
 #include "tables/analysis_prediction.h"
 #include "tables/analysis_sn_ratios.h"
 #include "tables/analysis_variance.h"
+#include "tables/data_measurements.h"
+#include "tables/layout_tables.h"
 #include "tables/plan_echo.h"
 
 std::unique_ptr<InputFile> openInputOrFail(FileSystem& files,
@@ -131,6 +133,25 @@ ParameterFileOutcome readAndShowParameterFile(ItemReader& reader,
   return plan;
 }
 
+void readAndShowMeasurements(ItemSource& reader, const RunOptions& options,
+                             const ExperimentPlan& plan,
+                             const LayoutTables& tables, MeasuredData& data,
+                             ConsoleChannel& screen, ReportFiles& reports,
+                             DataWarningsRead& warnings) {
+  const MeasurementsRead read = readMeasurements(reader, options, data);
+  if (!read.stop) warnings.list = read.warnings;
+  writeMeasurementsRead(read, options, plan, tables, data, warnings, screen,
+                        reports);
+  if (read.stop) throw *read.stop;
+  if (const std::optional<DataInconsistency> inconsistency =
+          checkDataConsistency(options.snType, data)) {
+    writeDataInconsistency(*inconsistency, data, screen);
+    screen.waitForKey();
+    stopRunAfterShowing(inconsistency->lines);
+  }
+  writeMeasuredRange(plan, data, screen, reports);
+}
+
 void analyseExperiment(Platform& platform, ConsoleChannel& screen,
                        const RunOptions& options, const std::string& todayText,
                        ItemSource& dataReader, RunRecords& records,
@@ -170,10 +191,15 @@ void writeReportHeads(Platform& platform, ConsoleChannel& screen,
 void readExperimentData(Platform& platform, ConsoleChannel& screen,
                         const RunOptions& options, ItemSource& dataReader,
                         RunRecords& records, ReportFiles& reports) {
-  platform.random.seed(timeSeed(platform.clock));
+  // The clock is read twice: the seed takes the later reading, the sign
+  // the first.
+  const std::string firstTime = platform.clock.timeText();
+  const std::string againTime = platform.clock.timeText();
+  platform.random.seed(timeSeed(firstTime, againTime));
   screen.clearScreen();
-  readMeasurements(dataReader, options, records.plan, records.tables,
-                   records.data, screen, reports, records.dataWarnings);
+  readAndShowMeasurements(dataReader, options, records.plan, records.tables,
+                          records.data, screen, reports,
+                          records.dataWarnings);
   records.reached = RunStage::kMeasured;
 }
 

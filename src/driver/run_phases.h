@@ -133,6 +133,19 @@ ParameterFileOutcome readPlanFile(Platform& platform, ConsoleChannel& screen,
                                   RunAnswers& answers,
                                   const std::function<void()>& lockReports);
 
+// Reads the measurements after the data file's header, then writes what
+// the reading found (the echo or the progress lines, the work sheet, the
+// rows of Tables 4.2 to 4.4 and the warnings, into `warnings`), then checks
+// the data against the S/N type and writes the measured range and the
+// tables' closings. A stop of the reading ends the run (RunStopped) where
+// its lines were written; data that contradict the S/N type stop it after
+// their lines and a key.
+void readAndShowMeasurements(ItemSource& reader, const RunOptions& options,
+                             const ExperimentPlan& plan,
+                             const LayoutTables& tables, MeasuredData& data,
+                             ConsoleChannel& screen, ReportFiles& reports,
+                             DataWarningsRead& warnings);
+
 // Phases 1 to 12, from the working tables to the predicted optimum: the
 // three below in turn.
 void analyseExperiment(Platform& platform, ConsoleChannel& screen,

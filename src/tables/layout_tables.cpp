@@ -1,4 +1,4 @@
-#include "data/layout_tables.h"
+#include "tables/layout_tables.h"
 
 #include <cmath>
 #include <cstdint>
@@ -53,10 +53,6 @@ void noiseBarLine(ReportChannel& out, int count) {
   }
   out.endLine();
 }
-
-// The level a working table holds as a whole number; levels are whole, so
-// the rounding never comes into play.
-int wholeLevel(float level) { return static_cast<int>(std::nearbyint(level)); }
 
 void writeTable41(const ExperimentPlan& plan, ReportChannel& out) {
   const std::string rule =
@@ -198,43 +194,6 @@ void writeTable44Head(const MeasuredData& data, ReportChannel& out) {
 }
 
 }  // namespace
-
-LayoutTables setUpLayoutTables(const ExperimentPlan& plan) {
-  LayoutTables tables;
-  for (int c = 1; c <= 4; ++c)
-    for (int l = 1; l <= 3; ++l)
-      tables.columnLevelNames[at(c)][at(l)] =
-          plan.factors[at(c)].levelNames[at(l)];
-  return tables;
-}
-
-void codedToLevels(LayoutTables& tables) {
-  for (int e = 1; e <= 9; ++e) {
-    for (int c = 1; c <= 4; ++c) {
-      float& level = tables.columnLevels[at(c)][at(e)];
-      switch (codedL9(e, c)) {
-        case -1:
-          level = 1;
-          break;
-        case 0:
-          level = 2;
-          break;
-        case 1:
-          level = 3;
-          break;
-        default:
-          break;
-      }
-    }
-  }
-}
-
-std::string controlLevelText(const LayoutTables& tables, int c, int e) {
-  if (c < 1 || c > 7 || e < 1 || e > 9) return "";
-  const int level = wholeLevel(tables.columnLevels[at(c)][at(e)]);
-  if (level < 1 || level > 3) return "";
-  return tables.columnLevelNames[at(c)][at(level)];
-}
 
 void writeLayoutHeaders(const ExperimentPlan& plan, const MeasuredData& data,
                         const LayoutTables& tables, ReportFiles& reports) {

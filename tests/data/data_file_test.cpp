@@ -7,9 +7,11 @@
 #include <optional>
 
 #include "data/data_fixture.h"
+#include "driver/run_phases.h"
 #include "run/run_stopped.h"
 #include "plan/item_reader.h"
 #include "report/console_channel.h"
+#include "tables/data_measurements.h"
 
 namespace {
 
@@ -64,7 +66,7 @@ class DataFileTest : public ::testing::Test {
     options.datFileName = "T.DAT";
     try {
       readDataHeader(reader, reading->data);
-      readMeasurements(reader, options, plan, tables, reading->data,
+      readAndShowMeasurements(reader, options, plan, tables, reading->data,
                        reading->screen, reading->out.reports,
                        reading->warnings);
     } catch (const RunStopped& stop) {
@@ -131,10 +133,10 @@ TEST(TimeSeed, SecondsSquaredWithTheSignOfTheirUnitsDigit) {
       {"14:05:00", 0},   {"14:05:04", 16},    {"14:05:05", -25},
       {"14:05:30", 900}, {"14:05:35", -1225}, {"23:59:59", -3481},
   };
-  for (const auto& c : cases) {
-    FixedClock clock("06-15-1997", c.time);
-    EXPECT_EQ(c.seed, timeSeed(clock)) << c.time;
-  }
+  for (const auto& c : cases) EXPECT_EQ(c.seed, timeSeed(c.time, c.time));
+  // The sign is the first reading's, the square the later one's.
+  EXPECT_EQ(-16, timeSeed("14:05:05", "14:05:04"));
+  EXPECT_EQ(25, timeSeed("14:05:04", "14:05:05"));
 }
 
 TEST_F(DataFileTest, CommentLinesBeforeTheCountArePassedOver) {
@@ -297,34 +299,29 @@ TEST_F(DataFileTest, ConsistencyRules) {
       {3, 0, 0, 0, nullptr},
   };
   for (const auto& c : cases) {
-    ScriptedConsole console;
-    ConsoleChannel screen(console);
     MeasuredData data;
     data.YIDEAL = c.YIDEAL;
     data.YMAX = c.YMAX;
     data.YMIN = c.YMIN;
-    std::optional<RunStopped> stop;
-    try {
-      checkDataConsistency(c.snType, data, screen);
-    } catch (const RunStopped& s) {
-      stop = s;
-    }
+    const std::optional<DataInconsistency> found =
+        checkDataConsistency(c.snType, data);
     const std::string label = std::to_string(c.snType) + " " +
                               std::to_string(c.YMAX) + " " +
                               std::to_string(c.YMIN);
     if (!c.third) {
-      EXPECT_FALSE(stop) << label;
-      EXPECT_EQ("", console.transcript()) << label;
+      EXPECT_FALSE(found) << label;
       continue;
     }
-    ASSERT_TRUE(stop) << label;
-    EXPECT_EQ(kExitStopped, stop->status);
-    EXPECT_TRUE(stop->lines.empty());
+    ASSERT_TRUE(found) << label;
     const std::vector<std::string> want = {
         "  WARNING -- DATA INCONSISTENT -- ABORTING ",
         "  PROBABLY YOU HAVE GIVEN THE WRONG CHOICE OF S/N", c.third};
+    EXPECT_EQ(want, found->lines) << label;
+    // The console shows the same lines.
+    ScriptedConsole console;
+    ConsoleChannel screen(console);
+    writeDataInconsistency(*found, data, screen);
     EXPECT_EQ(want, splitLines(console.transcript())) << label;
-    EXPECT_EQ(1, console.waits()) << label;
   }
 }
 
@@ -336,6 +333,10 @@ TEST_F(DataFileTest, InconsistentDataStopAfterTheRows) {
   auto r = read(dataFile("2, 10", rows), 1);
   ASSERT_TRUE(r->stop);
   EXPECT_EQ(kExitStopped, r->stop->status);
+  // The lines are shown before the wait for a key, not again with the stop.
+  EXPECT_TRUE(r->stop->lines.empty());
+  EXPECT_EQ(3u, r->stop->shownLines.size());
+  EXPECT_EQ(1, r->console.waits());
   std::vector<std::string> lines = r->consoleLines();
   ASSERT_EQ(13u, lines.size());
   EXPECT_EQ("EXPT NO. =  9 ", lines[9]);

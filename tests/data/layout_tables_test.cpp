@@ -4,6 +4,7 @@
 
 #include "data/data_fixture.h"
 #include "plan/orthogonal_arrays.h"
+#include "tables/layout_tables.h"
 
 namespace {
 

@@ -29,6 +29,7 @@
 #include "run/run_answers.h"
 #include "run/run_stopped.h"
 #include "support/fake_platform.h"
+#include "tables/layout_tables.h"
 
 // A shipped example's file, found from this source file's place in the tree.
 inline std::string exampleFile(const std::string& name) {
@@ -113,7 +114,7 @@ class ResultsTest : public ::testing::Test {
       reports.open(fake.files, base);
       writeLayoutHeaders(plan, results.data, tables, reports);
       DataWarningsRead warnings;
-      readMeasurements(dataReader, options, plan, tables, results.data, screen,
+      readAndShowMeasurements(dataReader, options, plan, tables, results.data, screen,
                        reports, warnings);
       results.dataWarnings = warnings.list;
       results.reached = RunStage::kSummarised;
