@@ -6,7 +6,7 @@
 #include "analysis/distributions.h"
 #include "analysis/prediction.h"
 #include "analysis/sn_ratios.h"
-#include "settings/settings_dialogue.h"
+#include "settings/settings_pass.h"
 
 namespace {
 

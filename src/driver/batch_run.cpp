@@ -30,7 +30,7 @@
 #include "results/results_json.h"
 #include "run/run_answers.h"
 #include "run/run_stopped.h"
-#include "settings/settings_dialogue.h"
+#include "driver/settings_dialogue.h"
 #include "spreadsheet/spreadsheet_table.h"
 
 namespace {

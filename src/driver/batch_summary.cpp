@@ -7,7 +7,7 @@
 #include "driver/command_line.h"
 #include "report/number_forms.h"
 #include "report/text_width.h"
-#include "settings/settings_dialogue.h"
+#include "driver/settings_dialogue.h"
 
 namespace {
 

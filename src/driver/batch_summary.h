@@ -7,7 +7,7 @@
 
 #include "driver/run_phases.h"
 #include "loss/quality_loss.h"
-#include "settings/settings_dialogue.h"
+#include "driver/settings_dialogue.h"
 
 struct Experiment;
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "driver/questions.h"
-#include "settings/settings_dialogue.h"
+#include "driver/settings_dialogue.h"
 
 bool DialogueAnswers::factorialNoisePlan(int16_t arrayPlan) {
   (void)arrayPlan;

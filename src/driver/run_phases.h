@@ -16,7 +16,7 @@
 #include "plan/parameter_file.h"
 #include "results/run_results.h"
 #include "run/run_options.h"
-#include "settings/settings_dialogue.h"
+#include "driver/settings_dialogue.h"
 
 class ConsoleChannel;
 class FileSystem;

@@ -22,7 +22,7 @@
 #include "report/report_files.h"
 #include "report/report_lock.h"
 #include "run/run_stopped.h"
-#include "settings/settings_dialogue.h"
+#include "driver/settings_dialogue.h"
 
 namespace {
 

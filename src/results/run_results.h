@@ -14,7 +14,7 @@
 #include "data/measured_data.h"
 #include "plan/experiment_plan.h"
 #include "run/run_options.h"
-#include "settings/settings_dialogue.h"
+#include "settings/settings_pass.h"
 
 // How far a run got. Each stage keeps the records of the stages before it;
 // a stop inside a stage leaves what that stage had computed until then.

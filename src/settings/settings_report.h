@@ -6,9 +6,7 @@
 
 #include "run/run_options.h"
 
-class Clock;
-class Random;
-class ReportChannel;
+#include "settings/verification_readings.h"
 
 // The label of the fractional variation of nominal-the-best.
 extern const char kRatioLabel[];
@@ -44,14 +42,17 @@ struct SettingsOutcome {
   std::vector<float> readings;
 };
 
-// The prediction report of one pass on the screen and in report file 7: the
-// value of the quality characteristic that each predicted S/N ratio stands
-// for, the range the prediction error allows, the verification readings,
-// the improvement and the value of the overall mean. The two channels get
-// different lines (masks, leading blanks, lines of their own). S/N type 5
-// has no report. Returns the values shown.
-SettingsOutcome predictForSettings(const SettingsPrediction& prediction,
-                        ReportChannel& screen, ReportChannel& file7,
-                        const Clock& clock, Random& random);
+// What the prediction report of one pass shows: the value of the quality
+// characteristic that each predicted S/N ratio stands for, the range the
+// prediction error allows, the verification readings (one for each uniform
+// draw in [0, 1) of `draws`), the improvement and the value of the overall
+// mean. S/N type 5 has no report.
+SettingsOutcome settingsOutcome(const SettingsPrediction& prediction,
+                                const std::vector<float>& draws);
+
+// What the verification readings of a pass are drawn from: smaller-the-
+// better about YIDEAL, on the side of the measured values; nominal-the-best
+// about YIDEALFILE.
+VerificationInputs readingsInputs(const SettingsPrediction& prediction);
 
 #endif  // L9STATIC_SETTINGS_SETTINGS_REPORT_H_

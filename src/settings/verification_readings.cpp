@@ -3,32 +3,10 @@
 #include <cmath>
 
 #include "analysis/single_math.h"
-#include "platform/clock.h"
-#include "platform/random.h"
-#include "report/channel.h"
-#include "report/number_forms.h"
-
-const char kReadingsFrame[] =
-    " *****************************************************************"
-    "************";
 
 namespace {
 
 float signOf(float r) { return r > 0 ? 1.0f : r < 0 ? -1.0f : 0.0f; }
-
-void writeHeading(ReportChannel& channel, const VerificationInputs& inputs) {
-  channel.writeText(" ");
-  channel.writeNumber(inputs.count);
-  if (inputs.snType == 3) {
-    channel.writeText(
-        " (RANDOM) VERIFICATION READINGS ARE GIVEN FOR IDEAL-VALUE =");
-    channel.writeText(plainNumberText(inputs.ideal));
-    channel.writeText(inputs.units);
-  } else {
-    channel.writeText(" (RANDOM) VERIFICATION READINGS ARE GIVEN BELOW ");
-  }
-  channel.endLine();
-}
 
 }  // namespace
 
@@ -62,33 +40,18 @@ float verificationReading(const VerificationInputs& inputs, float r) {
   }
 }
 
-std::vector<float> verificationReadings(const VerificationInputs& inputs,
-                                        ReportChannel& screen,
-                                        ReportChannel& file7,
-                                        const Clock& clock, Random& random) {
-  std::vector<float> values;
-  if (inputs.snType < 1 || inputs.snType > 4) return values;
-  // Re-seeded on every call, so two passes in the same second agree.
-  random.seed(secondsSeed(clock.timeText()));
+int readingCount(const VerificationInputs& inputs) {
+  if (inputs.snType < 1 || inputs.snType > 4) return 0;
+  return inputs.count;
+}
 
-  screen.writeLine(kReadingsFrame);
-  file7.writeLine(kReadingsFrame);
-  writeHeading(screen, inputs);
-  writeHeading(file7, inputs);
-  screen.endLine();
-  file7.endLine();
-  for (int i = 1; i <= inputs.count; ++i) {
-    const float u = random.next();
+std::vector<float> verificationValues(const VerificationInputs& inputs,
+                                      const std::vector<float>& draws) {
+  std::vector<float> values;
+  if (readingCount(inputs) == 0) return values;
+  for (const float u : draws) {
     const float r = (u - 0.5f) / 0.5f;
     values.push_back(verificationReading(inputs, r));
-    // Eight readings of ten characters fill an 80-column line exactly.
-    const std::string text = formatValue8(values.back()) + "  ";
-    screen.writeText(text);
-    file7.writeText(text);
   }
-  screen.endLine();
-  screen.writeLine(kReadingsFrame);
-  file7.endLine();
-  file7.writeLine(kReadingsFrame);
   return values;
 }

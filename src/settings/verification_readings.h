@@ -7,10 +7,6 @@
 
 #include "run/run_options.h"
 
-class Clock;
-class Random;
-class ReportChannel;
-
 // What one block of verification readings is drawn from.
 struct VerificationInputs {
   int16_t count = 8;
@@ -25,17 +21,15 @@ struct VerificationInputs {
   std::string units;  // nominal-the-best only: QCUNITS
 };
 
-// The frame line around a block of readings: a blank and 77 asterisks.
-extern const char kReadingsFrame[];
+// The number of readings of a block: those of S/N types 1 to 4, none for
+// the others.
+int readingCount(const VerificationInputs& inputs);
 
-// Re-seeds `random` with the seconds of the clock, then writes the block to
-// the screen and to report file 7, line for line: the frame, the heading, an
-// empty line, the readings (formatValue8 and two blanks each, all on one
-// line) and the frame again. S/N types other than 1 to 4 have no readings
-// and write nothing. Returns the readings as computed.
-std::vector<float> verificationReadings(const VerificationInputs& inputs,
-                          ReportChannel& screen, ReportChannel& file7,
-                          const Clock& clock, Random& random);
+// One reading for each uniform draw u in [0, 1) of `draws`, taken as the
+// draw r = (u - 0.5) / 0.5 from -1 up to 1; none for S/N types other than 1
+// to 4.
+std::vector<float> verificationValues(const VerificationInputs& inputs,
+                                      const std::vector<float>& draws);
 
 // The readings' seed: the last two characters of hh:mm:ss as a number, 0 to
 // 59; 0 when they are not two digits.

@@ -1,4 +1,4 @@
-#include "settings/settings_dialogue.h"
+#include "driver/settings_dialogue.h"
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "driver/settings_dialogue.h"
 #include "report/channel.h"
 #include "report/console_channel.h"
 #include "settings/scripted_random.h"

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "driver/settings_dialogue.h"
 #include "report/channel.h"
 #include "report/console_channel.h"
 #include "settings/scripted_random.h"
 #include "support/fake_platform.h"
+#include "tables/settings_readings.h"
 
 namespace {
 

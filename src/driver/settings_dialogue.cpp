@@ -1,14 +1,15 @@
-#include "settings/settings_dialogue.h"
+#include "driver/settings_dialogue.h"
 
 #include "analysis/prediction.h"
+#include "platform/clock.h"
+#include "platform/random.h"
 #include "report/console_channel.h"
-#include "report/number_forms.h"
 #include "run/run_answers.h"
 #include "settings/settings_report.h"
+#include "tables/settings_readings.h"
+#include "tables/settings_report.h"
 
 namespace {
-
-constexpr int16_t kHighestLevel = 3;
 
 // " NOMA?, NOMB?, NOMC?" and the ending: the prompt of one pass, whose
 // answer gives one level per factor on one line.
@@ -36,22 +37,36 @@ void writeSettingsBlock(ReportChannel& channel, const std::string& nominal,
 
 }  // namespace
 
-std::optional<std::string> levelRefusal(const std::vector<int16_t>& levels) {
-  for (int16_t level : levels)
-    if (level < 0 || level > kHighestLevel)
-      return std::string(
-          " LEVELS ARE 0 TO 3 (0 LEAVES A FACTOR AT THE OVERALL MEAN)");
-  return std::nullopt;
+std::vector<float> verificationDraws(const VerificationInputs& inputs,
+                                     const Clock& clock, Random& random) {
+  std::vector<float> draws;
+  const int count = readingCount(inputs);
+  if (count == 0) return draws;
+  // Re-seeded on every block, so two passes in the same second agree.
+  random.seed(secondsSeed(clock.timeText()));
+  for (int i = 1; i <= count; ++i) draws.push_back(random.next());
+  return draws;
 }
 
-std::string levelText(const ExperimentPlan& plan, int factorCount,
-                      const SettingLevels& levels) {
-  std::string text;
-  for (int f = 1; f <= factorCount; ++f) {
-    const std::string digits = plainNumberText(levels[static_cast<size_t>(f)]);
-    text += plan.factors[static_cast<size_t>(f)].letter + digits.back() + " ";
-  }
-  return text;
+std::vector<float> verificationReadings(const VerificationInputs& inputs,
+                                        ReportChannel& screen,
+                                        ReportChannel& file7,
+                                        const Clock& clock, Random& random) {
+  const std::vector<float> values =
+      verificationValues(inputs, verificationDraws(inputs, clock, random));
+  writeVerificationReadings(inputs, values, screen, file7);
+  return values;
+}
+
+SettingsOutcome predictForSettings(const SettingsPrediction& prediction,
+                                   ReportChannel& screen, ReportChannel& file7,
+                                   const Clock& clock, Random& random) {
+  std::vector<float> draws;
+  if (prediction.snType >= 1 && prediction.snType <= 4)
+    draws = verificationDraws(readingsInputs(prediction), clock, random);
+  const SettingsOutcome outcome = settingsOutcome(prediction, draws);
+  writeSettingsReport(prediction, outcome, screen, file7);
+  return outcome;
 }
 
 void runSettingsDialogue(const ExperimentPlan& plan, SnType snType,
