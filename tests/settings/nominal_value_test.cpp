@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "driver/settings_dialogue.h"
 #include "report/channel.h"
 #include "report/console_channel.h"
 #include "settings/scripted_random.h"
