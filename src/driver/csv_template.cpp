@@ -72,6 +72,10 @@ int writeCsvTemplate(const BatchRequest& request, BatchPlatform& platform) {
     if (const AskNameAgain* rejected = std::get_if<AskNameAgain>(&outcome))
       throw RunStopped{kExitStopped, rejected->lines, "", {}};
     plan = std::get<ExperimentPlan>(std::move(outcome));
+    // The sheet fixes the level that runs 7 to 9 are run at.
+    const std::string twoLevels = twoLevelFactorNote(plan);
+    if (!twoLevels.empty())
+      console.writeError("l9static: " + parFileName + ": " + twoLevels);
     if (request.noisePlanGiven && !answer.offered)
       console.writeError("l9static: " + parFileName +
                          ": --noise-plan is ignored: the file offers no "

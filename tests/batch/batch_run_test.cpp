@@ -849,6 +849,15 @@ TEST(BatchRun, TwoLevelFirstFactorIsADummyLevel) {
     EXPECT_TRUE(two.contents(name) == three.contents(name)) << name;
   EXPECT_NE(std::string::npos,
             two.contents("YIELD8.OUT").find("HAS DUMMY LEVELS ( 1  AND  3 )"));
+
+  // The run sheet fixes the level runs 7 to 9 are run at: it says so too.
+  const std::string note = given.err.substr(0, given.err.find('\n') + 1);
+  const Outcome sheet = two.run({"--csv-template", "3", "YIELD"});
+  EXPECT_EQ(0, sheet.status);
+  EXPECT_EQ(note +
+                "l9static: YIELD.CSV written: the run sheet of YIELD.PAR, 9 "
+                "runs with 3 observation columns to fill in\n",
+            sheet.err);
 }
 
 // Usage errors are found before anything runs: one line naming the option
