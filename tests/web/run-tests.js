@@ -49,7 +49,7 @@ function readExample(name) { return fs.readFileSync(path.join(args.examples, nam
 
 // One browser per test; every request is recorded, so that a test fails on
 // any that is not the page's own file or a data: or blob: address.
-async function withPage(viewport, body) {
+async function withPage(viewport, body, address) {
   const browser = await puppeteer.launch({
     executablePath: chromium, headless: true,
     args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
@@ -66,14 +66,18 @@ async function withPage(viewport, body) {
     cdp.on('Browser.downloadProgress', (e) => { const d = done.get(e.guid); if (d) d.state = e.state; });
     const page = await browser.newPage();
     await page.setViewport(viewport || { width: 1280, height: 900 });
-    const own = pageUrl.split('?')[0];
+    const own = (address || pageUrl).split('?')[0];
     page.on('request', (r) => {
       const url = r.url();
       if (!(url.split('?')[0] === own || url.startsWith('data:') || url.startsWith('blob:'))) foreign.push(url);
     });
     page.on('pageerror', (e) => errors.push(e.message));
     page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
-    await page.goto(`${pageUrl}?epoch=${epoch}`);
+    // Anything the page's policy refuses counts as an error of the page.
+    await page.evaluateOnNewDocument(() => {
+      document.addEventListener('securitypolicyviolation', (e) => console.error(`policy refused ${e.blockedURI} (${e.violatedDirective})`));
+    });
+    await page.goto(`${address || pageUrl}?epoch=${epoch}`);
     // Reads a download: clicks its link and waits until the file is whole.
     page.download = async (name) => {
       await new Promise((r) => setTimeout(r, 1100));
@@ -451,13 +455,41 @@ tests.confirmation_and_loss = async () => {
   fs.rmSync(dir, { recursive: true, force: true });
 };
 
+// Files dropped on the page, and the page served by a static web server:
+// the same results as from disk.
+tests.dropped_and_served = async () => {
+  const inputs = { 'SPLD4.PAR': readExample('SPLD4.PAR'), 'SPLD4.DAT': readExample('SPLD4.DAT') };
+  const expected = commandLineRun(inputs, ['SPLD4']);
+  const http = require('http');
+  const server = http.createServer((request, response) => {
+    response.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' });
+    response.end(fs.readFileSync(args.page));
+  });
+  await new Promise((r) => server.listen(0, '127.0.0.1', r));
+  try {
+    const address = `http://127.0.0.1:${server.address().port}/l9static-web.html`;
+    await withPage(null, async (page) => {
+      await page.$eval('#drop', (zone, files) => {
+        const data = new DataTransfer();
+        for (const [name, text] of Object.entries(files)) data.items.add(new File([text], name));
+        zone.dispatchEvent(new DragEvent('drop', { dataTransfer: data, bubbles: true, cancelable: true }));
+      }, Object.fromEntries(Object.entries(inputs).map(([n, d]) => [n, d.toString('latin1')])));
+      await resultsOf(page, 'SPLD4');
+      same(await page.download('SPLD4.JSON'), expected['SPLD4.JSON'], 'SPLD4.JSON of the dropped files, served');
+    }, address);
+  } finally {
+    server.close();
+  }
+};
+
 // The page at 360 px and 1920 px wide: nothing wider than the window.
 tests.widths = async () => {
   for (const width of [360, 1920]) {
     await withPage({ width, height: 800 }, async (page) => {
       await page.click('#example-spld4');
       await resultsOf(page, 'SPLD4');
-      const wide = await page.evaluate(() => document.documentElement.scrollWidth);
+      const wide = await page.evaluate(() => Math.max(document.documentElement.scrollWidth,
+        ...[...document.querySelectorAll('section.box, section.box .row')].map((b) => b.getBoundingClientRect().right)));
       check(wide <= width, `at ${width} px the page is ${wide} px wide`);
       // Printed, only the results page shows, at its whole height.
       await page.emulateMediaType('print');
