@@ -136,9 +136,10 @@ TEST_F(MergeDummyLevelsTest, EveryFactorWithDummyLevelsInTurn) {
 TEST_F(MergeDummyLevelsTest, NoDummyLevelsNoNotes) {
   FactorEffects effects = startingEffects();
   effects.MEANFACT[1] = {0, 1, 1, 1};
-  runDummyLevels(fourFactorPlan(), effects, screen, reports);
-  EXPECT_EQ((std::array<float, 4>{0, 1, 1, 1}), effects.MEANFACT[1]);
-  for (int f = 1; f <= 4; ++f) EXPECT_EQ(2.0f, effects.DOF[f]);
+  const FactorEffects merged = mergeDummyLevels(fourFactorPlan(), effects);
+  EXPECT_EQ(effects.MEANFACT, merged.MEANFACT);
+  EXPECT_EQ(effects.DOF, merged.DOF);
+  writeDummyLevelNotes(fourFactorPlan(), screen, reports);
   EXPECT_EQ("", fake.console.transcript());
   EXPECT_EQ("", fake.files.contents("T8.OUT"));
   EXPECT_TRUE(fake.console.pauses().empty());

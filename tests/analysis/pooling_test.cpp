@@ -37,7 +37,7 @@ class PoolingTest : public AnalysisTest {};
 
 // A factor is a candidate when its whole-number main effect lies below
 // 30 / n (10 with three factors, 7.5 with four).
-TEST_F(PoolingTest, CandidatesByTheBoundOfTheFactorCount) {
+TEST(PoolingPhase, CandidatesByTheBoundOfTheFactorCount) {
   const struct {
     int factors;
     std::array<int16_t, 5> percent;
@@ -49,22 +49,21 @@ TEST_F(PoolingTest, CandidatesByTheBoundOfTheFactorCount) {
       {4, {0, 1, 96, 2, 1}, {false, true, false, true, true}},
   };
   for (const auto& c : cases) {
-    FakePlatform platform;
-    ConsoleChannel console(platform.console);
-    ReportFiles files;
-    files.open(platform.files, "P");
     const ExperimentPlan plan =
         c.factors == 4 ? fourFactorPlan() : threeFactorPlan();
-    FactorEffects effects = effectsForPooling();
     const int16_t DOFERR = c.factors == 4 ? 0 : 2;
-    AnovaResult anova = anovaWith(c.percent, DOFERR);
-    runPooling(plan, effects, anova, console, files);
+    const PoolingPhase phase =
+        poolError(plan, effectsForPooling(), anovaWith(c.percent, DOFERR));
+    const AnovaResult& anova = phase.anova;
+    const FactorEffects& effects = phase.effects;
 
     EXPECT_EQ(c.pooled, anova.POOLED) << c.percent[3];
     int pooledCount = 0;
+    std::vector<int16_t> pooledFactors;
     for (int f = 1; f <= c.factors; ++f) {
       if (!c.pooled[f]) continue;
       ++pooledCount;
+      pooledFactors.push_back(static_cast<int16_t>(f));
       EXPECT_EQ(0, anova.OPTLEVEL[f]);
       EXPECT_EQ((std::array<float, 4>{1.5f, 1.5f, 1.5f, 1.5f}),
                 effects.MEANFACT[f]);
@@ -72,9 +71,7 @@ TEST_F(PoolingTest, CandidatesByTheBoundOfTheFactorCount) {
     EXPECT_EQ(pooledCount > 0, anova.POOLDONE);
     EXPECT_EQ(c.factors - pooledCount, anova.NUNPOOLED);
     EXPECT_EQ(DOFERR + 2 * pooledCount, anova.DOFERR);
-    // One pause of 2 seconds before each pooled factor's note.
-    EXPECT_EQ(std::vector<int>(static_cast<size_t>(pooledCount), 2),
-              platform.console.pauses());
+    EXPECT_EQ(pooledFactors, phase.pooledFactors);
   }
 }
 
@@ -100,6 +97,8 @@ TEST_F(PoolingTest, OnePooledFactor) {
   std::vector<std::string> file8 = notes;
   file8.push_back("");
   EXPECT_EQ(file8, reportFile(8));
+  // One pause of 2 seconds before the pooled factor's note.
+  EXPECT_EQ(std::vector<int>{2}, fake.console.pauses());
 }
 
 // Without pooling the notes say why; two of their lines differ between the
@@ -145,55 +144,63 @@ TEST_F(PoolingTest, NotesWithoutPooling) {
 }
 
 // F values divide by the final MEANSQERR; a zero error, or an F value
-// beyond a 16-bit integer, stops the run after the notes.
-TEST_F(PoolingTest, UndefinedFValuesStopAfterTheNotes) {
+// beyond a 16-bit integer, stops the run.
+TEST(PoolingPhase, UndefinedFValuesStopTheRun) {
   const struct {
     float ERRSQ;
     float MEANSQ;
+    int16_t factor;
     std::vector<std::string> message;
   } cases[] = {
-      {0, 20,
+      {0, 20, 0,
        {" F VALUES ARE UNDEFINED: MEANSQERR = 0 (DIVISION BY ZERO)",
         " (THE ERROR SUM OF SQUARES IS 0)"}},
-      {2e-4f, 4, {" F VALUE OF FACTOR A IS UNDEFINED:",
-                  " MEANSQ / MEANSQERR DOES NOT FIT A 16-BIT INTEGER"}},
+      {2e-4f, 4, 1, {" F VALUE OF FACTOR A IS UNDEFINED:",
+                     " MEANSQ / MEANSQERR DOES NOT FIT A 16-BIT INTEGER"}},
   };
   for (const auto& c : cases) {
-    FakePlatform platform;
-    ConsoleChannel console(platform.console);
-    ReportFiles files;
-    files.open(platform.files, "P");
-    FactorEffects effects = effectsForPooling();
     AnovaResult anova = anovaWith({0, 50, 25, 25, 0}, 2);
     anova.ERRSQ = c.ERRSQ;
     anova.MEANSQ[1] = c.MEANSQ;
-    EXPECT_EQ(c.message, stopLines([&] {
-                runPooling(threeFactorPlan(), effects, anova, console, files);
-              }));
-    const std::vector<std::string> file8 =
-        splitLines(platform.files.contents("P8.OUT"), "\r\n");
-    ASSERT_EQ(3u, file8.size());
-    EXPECT_EQ("", file8[2]);
+    const PoolingPhase phase =
+        poolError(threeFactorPlan(), effectsForPooling(), anova);
+    ASSERT_TRUE(phase.stop);
+    EXPECT_EQ(c.message, phase.stop->lines);
+    EXPECT_EQ(c.factor, phase.undefinedFactor);
+    // The error after pooling is known all the same.
+    EXPECT_EQ(std::fabs(c.ERRSQ) / 2, phase.anova.MEANSQERR);
   }
 }
 
-// F values halfway between two whole numbers go to the even one.
-TEST_F(PoolingTest, FValuesRoundHalfToEven) {
+// The notes of a pooling that stops are written whole: the stop comes
+// after them.
+TEST_F(PoolingTest, AStopComesAfterTheNotes) {
+  AnovaResult anova = anovaWith({0, 50, 25, 25, 0}, 2);
+  anova.ERRSQ = 0;
   FactorEffects effects = effectsForPooling();
+  EXPECT_EQ(2u, stopLines([&] {
+                  runPooling(threeFactorPlan(), effects, anova, screen,
+                             reports);
+                }).size());
+  const std::vector<std::string> file8 = reportFile(8);
+  ASSERT_EQ(3u, file8.size());
+  EXPECT_EQ("", file8[2]);
+}
+
+// F values halfway between two whole numbers go to the even one; the
+// largest that fits a 16-bit integer stays.
+TEST(PoolingPhase, FValuesRoundHalfToEven) {
   AnovaResult anova = anovaWith({0, 50, 25, 25, 0}, 2);
   anova.ERRSQ = 2;  // MEANSQERR 1
   anova.MEANSQ = {0, 2.5f, 3.5f, 10.5f, 0};
-  runPooling(threeFactorPlan(), effects, anova, screen, reports);
-  EXPECT_EQ((std::array<int16_t, 5>{0, 2, 4, 10, 0}), anova.FRATIO);
-}
-
-TEST_F(PoolingTest, LargestFValueThatFits) {
-  FactorEffects effects = effectsForPooling();
-  AnovaResult anova = anovaWith({0, 50, 25, 25, 0}, 2);
-  anova.ERRSQ = 2;  // MEANSQERR 1
+  EXPECT_EQ((std::array<int16_t, 5>{0, 2, 4, 10, 0}),
+            poolError(threeFactorPlan(), effectsForPooling(), anova)
+                .anova.FRATIO);
   anova.MEANSQ[1] = 32767.4f;
-  runPooling(threeFactorPlan(), effects, anova, screen, reports);
-  EXPECT_EQ(32767, anova.FRATIO[1]);
+  const PoolingPhase largest =
+      poolError(threeFactorPlan(), effectsForPooling(), anova);
+  EXPECT_FALSE(largest.stop);
+  EXPECT_EQ(32767, largest.anova.FRATIO[1]);
 }
 
 TEST(SelectOptimum, LargestAverageWithTheLowestLevelAmongEqualOnes) {

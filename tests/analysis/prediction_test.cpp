@@ -157,13 +157,10 @@ TEST_F(PredictionTest, EffectiveReplications) {
     float NEFF;
   } cases[] = {{4, 1}, {3, 9.0f / 7}, {2, 1.8f}, {1, 3}};
   for (const auto& c : cases) {
-    FakePlatform platform;
-    ConsoleChannel console(platform.console);
-    ReportFiles files;
-    files.open(platform.files, "N");
     anova.NUNPOOLED = c.NUNPOOLED;
-    runPrediction(fourFactorPlan(), effects, anova, console, files);
-    EXPECT_FLOAT_EQ(c.NEFF, anova.NEFF) << c.NUNPOOLED;
+    EXPECT_FLOAT_EQ(c.NEFF,
+                    predictOptimum(fourFactorPlan(), effects, anova).NEFF)
+        << c.NUNPOOLED;
   }
 }
 

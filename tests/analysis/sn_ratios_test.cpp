@@ -129,99 +129,112 @@ TEST_F(SnRatiosRunTest, HeaderOfThreeFactors) {
       lines[15]);
 }
 
-// The mean column shows the mean of the measured values, recovered from the
-// stored deviations: YIDEAL - mean when every value lies below the ideal,
-// mean + YIDEAL when every value lies above it.
-TEST_F(SnRatiosRunTest, ShownMeanUndoesTheDeviationFromTheIdeal) {
+// The mean of Table 4.5 is the mean of the measured values, recovered from
+// the stored deviations: YIDEAL - mean when every value lies below the
+// ideal, mean + YIDEAL when every value lies above it.
+TEST(SnRatioPhase, ShownMeanUndoesTheDeviationFromTheIdeal) {
   const struct {
     float YIDEAL;
     float YMAX;
-    const char* mean;
+    float mean;
   } cases[] = {
-      {10, 8, " 8.5  "},   // measured 8 and 9 below the ideal 10
-      {10, 10, " 8.5  "},  // YIDEAL = YMAX counts as below
-      {5, 8, " 6.5  "},    // measured 6 and 7 above the ideal 5
+      {10, 8, 8.5f},   // measured 8 and 9 below the ideal 10
+      {10, 10, 8.5f},  // YIDEAL = YMAX counts as below
+      {5, 8, 6.5f},    // measured 6 and 7 above the ideal 5
   };
   for (const auto& c : cases) {
-    FakePlatform platform;
-    ConsoleChannel console(platform.console);
-    ReportFiles files;
-    files.open(platform.files, "S");
     MeasuredData data = dataOf({{1, 2}});  // deviations 1 and 2
     data.YIDEAL = c.YIDEAL;
     data.YMAX = c.YMAX;
-    runSnRatios(data, 1, console, files);
-    const std::vector<std::string> rows =
-        splitLines(platform.files.contents("S5.OUT"), "\r\n");
-    ASSERT_EQ(12u, rows.size());
-    EXPECT_EQ(c.mean, cell(rows[0], 45, 6)) << "YIDEAL " << c.YIDEAL;
-    EXPECT_EQ("-3.979", cell(rows[0], 58, 6));  // -10 log10 2.5
+    const SnRatioPhase phase = computeSnRatios(data, 1);
+    EXPECT_FALSE(phase.stop);
+    EXPECT_EQ(9, phase.summaries.computed);
+    for (int i = 1; i <= 9; ++i) {
+      EXPECT_EQ(c.mean, phase.summaries.EXPTMEAN[i]) << "YIDEAL " << c.YIDEAL;
+      EXPECT_NEAR(-3.979f, phase.summaries.SNTCVALUE[i], 5e-4);  // -10 log10 2.5
+    }
   }
 }
 
 // An experiment without a defined ratio stops the run with its number and
-// the reason; the lines and rows of the experiments before it stay.
-TEST_F(SnRatiosRunTest, UndefinedRatioStopsAtItsExperiment) {
+// the reason; the ratios and means of the experiments before it stay.
+TEST(SnRatioPhase, UndefinedRatioStopsAtItsExperiment) {
   const struct {
     SnType type;
     std::vector<float> bad;
     int experiment;
+    SnFault fault;
     std::vector<std::string> message;
   } cases[] = {
-      {1, {0, 0}, 3,
+      {1, {0, 0}, 3, SnFault::kZeroMeanSquare,
        {" S/N RATIO OF EXPERIMENT 3 IS UNDEFINED",
         " ITS MEAN SQUARE IS 0: LOGARITHM OF ZERO",
         " (EVERY OBSERVATION EQUALS THE IDEAL VALUE)"}},
-      {2, {4, 0}, 5,
+      {2, {4, 0}, 5, SnFault::kZeroValue,
        {" S/N RATIO OF EXPERIMENT 5 IS UNDEFINED",
         " A MEASURED VALUE IS 0: DIVISION BY ZERO"}},
-      {5, {0, 4}, 1,
+      {5, {0, 4}, 1, SnFault::kZeroValue,
        {" S/N RATIO OF EXPERIMENT 1 IS UNDEFINED",
         " A MEASURED VALUE IS 0: DIVISION BY ZERO"}},
-      {3, {7, 7}, 2,
+      {3, {7, 7}, 2, SnFault::kZeroVariance,
        {" S/N RATIO OF EXPERIMENT 2 IS UNDEFINED",
         " ITS VARIANCE IS 0: DIVISION BY ZERO",
         " (ALL ITS OBSERVATIONS ARE EQUAL)"}},
-      {4, {0, 0}, 9,
+      {4, {0, 0}, 9, SnFault::kZeroMean,
        {" S/N RATIO OF EXPERIMENT 9 IS UNDEFINED",
         " ITS MEAN IS 0: LOGARITHM OF ZERO"}},
       // Squares beyond the single-precision range, and a reciprocal square
       // of a reading near 1E-20.
-      {1, {3e19f, 3e19f}, 4,
+      {1, {3e19f, 3e19f}, 4, SnFault::kNotFinite,
        {" S/N RATIO OF EXPERIMENT 4 IS UNDEFINED",
         " ITS VALUES ARE TOO LARGE OR TOO SMALL FOR SINGLE PRECISION"}},
-      {2, {1e-20f, 1}, 6,
+      {2, {1e-20f, 1}, 6, SnFault::kNotFinite,
        {" S/N RATIO OF EXPERIMENT 6 IS UNDEFINED",
         " ITS VALUES ARE TOO LARGE OR TOO SMALL FOR SINGLE PRECISION"}},
   };
   for (const auto& c : cases) {
-    FakePlatform platform;
-    ConsoleChannel console(platform.console);
-    ReportFiles files;
-    files.open(platform.files, "S");
+    SCOPED_TRACE("type " + std::to_string(c.type));
     std::vector<std::vector<float>> rows(9, {2, 3});
     rows[c.experiment - 1] = c.bad;
-    const MeasuredData data = dataOf(rows);
-    EXPECT_EQ(c.message, stopLines([&] {
-                runSnRatios(data, c.type, console, files);
-              })) << "type " << c.type;
-    const size_t before = static_cast<size_t>(c.experiment - 1);
-    EXPECT_EQ(before, splitLines(platform.files.contents("S5.OUT"), "\r\n")
-                          .size());
-    EXPECT_EQ(before, splitLines(platform.files.contents("S7.OUT"), "\r\n")
-                          .size());
-    EXPECT_EQ(before, splitLines(platform.console.transcript()).size());
+    const SnRatioPhase phase = computeSnRatios(dataOf(rows), c.type);
+    ASSERT_TRUE(phase.stop);
+    EXPECT_EQ(kExitStopped, phase.stop->status);
+    EXPECT_EQ(c.message, phase.stop->lines);
+    EXPECT_EQ("", phase.stop->detail);
+    EXPECT_EQ(c.experiment, phase.undefinedExperiment);
+    EXPECT_EQ(c.fault, phase.fault);
+    EXPECT_EQ(c.experiment - 1, phase.summaries.computed);
+    const SnRatioPhase whole = computeSnRatios(dataOf({{2, 3}}), c.type);
+    for (int i = 1; i < c.experiment; ++i)
+      EXPECT_EQ(whole.summaries.SNTCVALUE[i], phase.summaries.SNTCVALUE[i]);
+    EXPECT_EQ(0.0f, phase.summaries.SNTCVALUE[c.experiment]);
   }
 }
 
-TEST_F(SnRatiosRunTest, NominalTheBestNeedsTwoObservations) {
-  const MeasuredData data = dataOf({{5}});
+TEST(SnRatioPhase, NominalTheBestNeedsTwoObservations) {
+  const SnRatioPhase phase = computeSnRatios(dataOf({{5}}), 3);
+  ASSERT_TRUE(phase.stop);
   EXPECT_EQ((std::vector<std::string>{
                 " S/N RATIO OF EXPERIMENT 1 IS UNDEFINED",
                 " ONE OBSERVATION ONLY: THE VARIANCE IS 0",
                 " NOMINAL-THE-BEST NEEDS AT LEAST 2 OBSERVATIONS"}),
-            stopLines([&] { runSnRatios(data, 3, screen, reports); }));
-  EXPECT_EQ("", fake.files.contents("T5.OUT"));
+            phase.stop->lines);
+  EXPECT_EQ(SnFault::kOneObservation, phase.fault);
+  EXPECT_EQ(0, phase.summaries.computed);
+}
+
+// A stop leaves the console lines, work-sheet lines and rows of the
+// experiments before it, and no closing lines of the table.
+TEST_F(SnRatiosRunTest, AStopWritesTheExperimentsBeforeIt) {
+  std::vector<std::vector<float>> rows(9, {2, 3});
+  rows[3] = {0, 0};
+  const SnRatioPhase phase = computeSnRatios(dataOf(rows), 4);
+  writeSnRatios(phase, screen, reports);
+  EXPECT_EQ(3u, reportFile(5).size());
+  EXPECT_EQ(3u, reportFile(7).size());
+  EXPECT_EQ(3u, consoleLines().size());
+  EXPECT_EQ("    |  3           1   3   3   3             2.5          7.958   |",
+            reportFile(5).back());
 }
 
 }  // namespace

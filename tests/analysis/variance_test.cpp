@@ -210,6 +210,19 @@ TEST_F(VarianceTest, NegativeErrorIsUsedAsItsAbsoluteValue) {
 TEST_F(VarianceTest, FailureOfAdditivityEndsTheRun) {
   FactorEffects effects = thirtyEffects();
   const SnRatios ratios = ratiosOf({5, 3, 1.5f, 1, 0.5f, std::sqrt(0.003f)});
+  const VariancePhase phase = analyseVariance(fourFactorPlan(), ratios, effects);
+  EXPECT_EQ(VarianceCheck::kAdditivityFailure, phase.stoppedBy);
+  EXPECT_EQ(Additivity::kFailure, phase.verdict);
+  EXPECT_EQ(25.0f, phase.percent);
+  ASSERT_TRUE(phase.stop);
+  EXPECT_EQ(kExitStopped, phase.stop->status);
+  EXPECT_EQ((std::vector<std::string>{
+                " ANOVA ERROR IS very very high  25 % INDICATING failure OF "
+                "ADDITIVITY",
+                " SOME FACTORS ARE INTERACTING strongly  OR SOME IMPORTANT "
+                "FACTOR IS not included",
+                " program is going to be aborted as error is TOO HIGH"}),
+            phase.stop->shownLines);
   EXPECT_EQ(std::vector<std::string>{},
             stopLines([&] { analyse(fourFactorPlan(), ratios, effects); }));
   std::vector<std::string> want = framed(
@@ -256,14 +269,13 @@ TEST_F(VarianceTest, MainEffectsRoundHalfToEven) {
        {0, 12, 50, 12, 0}},
   };
   for (const auto& c : cases) {
-    FakePlatform platform;
-    ConsoleChannel console(platform.console);
-    ReportFiles files;
-    files.open(platform.files, "H");
-    FactorEffects effects = effectsOf(c.MEANFACT);
-    const AnovaResult anova =
-        runVariance(threeFactorPlan(), c.ratios, effects, console, files);
-    EXPECT_EQ(c.percent, anova.PCTEFFECT) << anova.TOTSUMSQ;
+    const VariancePhase variance =
+        analyseVariance(threeFactorPlan(), c.ratios, effectsOf(c.MEANFACT));
+    ASSERT_FALSE(variance.stop);
+    const MainEffectsPhase effects =
+        computeMainEffects(threeFactorPlan(), variance.anova);
+    EXPECT_FALSE(effects.stop);
+    EXPECT_EQ(c.percent, effects.anova.PCTEFFECT) << variance.anova.TOTSUMSQ;
   }
 }
 
@@ -332,8 +344,44 @@ TEST_F(VarianceTest, TwoLevelFirstFactor) {
   EXPECT_EQ(" MEANFACT( 2 , 1 )= 2 ", lines[6]);
 }
 
-TEST_F(VarianceTest, UndefinedSumsStopTheRun) {
-  // Flat ratios: every average equals OVMEAN, TOTFACTSQ is 0.
+TEST(VariancePhase, UndefinedSumsStopBeforeTheVerdict) {
+  const std::vector<std::string> noEffect = {
+      " ANALYSIS OF VARIANCE IS UNDEFINED: TOTFACTSQ = 0",
+      " (ALL FACTOR-LEVEL AVERAGES ARE EQUAL: DIVISION BY ZERO)"};
+  // Flat ratios: every average equals OVMEAN, TOTFACTSQ is 0. Equal
+  // averages whose mean in single precision misses them in the last bit (36
+  // values of 2 give -6.03 dB everywhere) are flat data too: the residue is
+  // no effect, and the run stops here, not at the verdict.
+  for (const float value : {5.0f, -6.03f, -6.02f, -9.38f, -12.34f, 13.97f}) {
+    const FactorEffects equal = effectsOf({{{}, {0, value, value, value},
+                                            {0, value, value, value},
+                                            {0, value, value, value},
+                                            {0, value, value, value}}});
+    const SnRatios ratios = ratiosOf(
+        {value, value, value, value, value, value, value, value, value});
+    const VariancePhase phase = analyseVariance(fourFactorPlan(), ratios, equal);
+    EXPECT_EQ(VarianceCheck::kNoFactorEffect, phase.stoppedBy) << value;
+    ASSERT_TRUE(phase.stop) << value;
+    EXPECT_EQ(noEffect, phase.stop->lines) << value;
+    EXPECT_EQ(0.0f, phase.anova.TOTFACTSQ) << value;
+  }
+
+  // A TOTFACTSQ of 6E-40 puts ERRRATIO beyond the single-precision range.
+  const VariancePhase tiny = analyseVariance(
+      fourFactorPlan(), ratiosOf({10}),
+      effectsOf({{{}, {0, 1e-20f, -1e-20f, 0}}}));
+  EXPECT_EQ(VarianceCheck::kRatioNotFinite, tiny.stoppedBy);
+  ASSERT_TRUE(tiny.stop);
+  EXPECT_EQ((std::vector<std::string>{
+                " ANALYSIS OF VARIANCE IS UNDEFINED:",
+                " THE ERROR RATIO MEANSQERR / TOTFACTSQ IS NOT A FINITE "
+                "NUMBER"}),
+            tiny.stop->lines);
+}
+
+// The stop comes after the overall average and before the lines of the
+// sums, without a wait.
+TEST_F(VarianceTest, UndefinedSumsStopAfterTheOverallAverage) {
   FactorEffects flat = effectsOf({{{}, {0, 5, 5, 5}, {0, 5, 5, 5},
                                    {0, 5, 5, 5}, {0, 5, 5, 5}}});
   const SnRatios five = ratiosOf({5, 5, 5, 5, 5, 5, 5, 5, 5});
@@ -341,70 +389,57 @@ TEST_F(VarianceTest, UndefinedSumsStopTheRun) {
                 " ANALYSIS OF VARIANCE IS UNDEFINED: TOTFACTSQ = 0",
                 " (ALL FACTOR-LEVEL AVERAGES ARE EQUAL: DIVISION BY ZERO)"}),
             stopLines([&] { analyse(fourFactorPlan(), five, flat); }));
-  // The stop comes before the lines of the sums.
   EXPECT_EQ(" OVERALL AVERAGE =  5 ", consoleLines().back());
   EXPECT_EQ(0, fake.console.waits());
-
-  // Equal averages whose mean in single precision misses them in the last
-  // bit (36 values of 2 give -6.03 dB everywhere) are flat data too: the
-  // residue is no effect, and the run stops here, not at the verdict.
-  for (const float value : {-6.03f, -6.02f, -9.38f, -12.34f, 13.97f}) {
-    FactorEffects equal = effectsOf({{{}, {0, value, value, value},
-                                      {0, value, value, value},
-                                      {0, value, value, value},
-                                      {0, value, value, value}}});
-    const SnRatios ratios =
-        ratiosOf({value, value, value, value, value, value, value, value,
-                  value});
-    EXPECT_EQ((std::vector<std::string>{
-                  " ANALYSIS OF VARIANCE IS UNDEFINED: TOTFACTSQ = 0",
-                  " (ALL FACTOR-LEVEL AVERAGES ARE EQUAL: DIVISION BY ZERO)"}),
-              stopLines([&] { analyse(fourFactorPlan(), ratios, equal); }))
-        << value;
-  }
-
-  // A TOTFACTSQ of 6E-40 puts ERRRATIO beyond the single-precision range.
-  FactorEffects tiny = effectsOf({{{}, {0, 1e-20f, -1e-20f, 0}}});
-  EXPECT_EQ((std::vector<std::string>{
-                " ANALYSIS OF VARIANCE IS UNDEFINED:",
-                " THE ERROR RATIO MEANSQERR / TOTFACTSQ IS NOT A FINITE "
-                "NUMBER"}),
-            stopLines([&] {
-              analyse(fourFactorPlan(), ratiosOf({10}), tiny);
-            }));
 }
 
 // Three factors with dummy levels leave 5 error degrees of freedom, so an
 // ERRSQ as large as TOTFACTSQ passes the verdict (ERRRATIO 0.2); the main
 // effects then divide by a TOTSUMSQ of 0, or do not fit a 16-bit integer.
-TEST_F(VarianceTest, UndefinedMainEffectsStopAfterTheVerdict) {
+TEST(MainEffectsPhase, UndefinedMainEffectsStopAfterTheVerdict) {
   const struct {
     SnRatios ratios;
+    int16_t factor;
     std::vector<std::string> message;
   } cases[] = {
       {ratiosOf({1, 1, 1, 1, 1, 1, 1, 1, 1}),
+       0,
        {" MAIN EFFECTS ARE UNDEFINED: TOTSUMSQ = 0 (DIVISION BY ZERO)"}},
       {ratiosOf({1, 1, 1, 1, 1, 1, 1, 1, 1.01f}),
+       1,
        {" MAIN EFFECT OF FACTOR A IS UNDEFINED:",
         " SUMSQ x 100 / TOTSUMSQ DOES NOT FIT A PERCENTAGE"}},
   };
   for (const auto& c : cases) {
-    FakePlatform platform;
-    ConsoleChannel console(platform.console);
-    ReportFiles files;
-    files.open(platform.files, "M");
     FactorEffects effects =
         effectsOf({{{}, {0, 0, 1, 2}, {0, 1, 1, 1}, {0, 1, 1, 1}}});
     for (int f = 1; f <= 3; ++f) effects.DOF[f] = 1;
-    EXPECT_EQ(c.message, stopLines([&] {
-                runVariance(threeFactorPlan(), c.ratios, effects, console,
-                                files);
-              }));
-    const std::vector<std::string> lines =
-        splitLines(platform.console.transcript());
-    EXPECT_EQ(" TYPE <SPACEBAR> TO PROCEED", lines.back());
-    EXPECT_EQ(1, platform.console.waits());
+    const VariancePhase variance =
+        analyseVariance(threeFactorPlan(), c.ratios, effects);
+    EXPECT_FALSE(variance.stop);
+    EXPECT_EQ(Additivity::kPoor, variance.verdict);
+    const MainEffectsPhase mainEffects =
+        computeMainEffects(threeFactorPlan(), variance.anova);
+    ASSERT_TRUE(mainEffects.stop);
+    EXPECT_EQ(c.message, mainEffects.stop->lines);
+    EXPECT_EQ(c.factor, mainEffects.undefinedFactor);
   }
+}
+
+// The run waits after the verdict before the main effects stop it.
+TEST_F(VarianceTest, UndefinedMainEffectsStopAfterTheWait) {
+  FactorEffects effects =
+      effectsOf({{{}, {0, 0, 1, 2}, {0, 1, 1, 1}, {0, 1, 1, 1}}});
+  for (int f = 1; f <= 3; ++f) effects.DOF[f] = 1;
+  EXPECT_EQ((std::vector<std::string>{
+                " MAIN EFFECTS ARE UNDEFINED: TOTSUMSQ = 0 (DIVISION BY "
+                "ZERO)"}),
+            stopLines([&] {
+              analyse(threeFactorPlan(), ratiosOf({1, 1, 1, 1, 1, 1, 1, 1, 1}),
+                      effects);
+            }));
+  EXPECT_EQ(" TYPE <SPACEBAR> TO PROCEED", consoleLines().back());
+  EXPECT_EQ(1, fake.console.waits());
 }
 
 class Table46Test : public AnalysisTest {};

@@ -38,6 +38,73 @@ Lines joined(std::initializer_list<Lines> parts) {
 // error ratio of 2 halves and doubles the judged value for the range; the
 // prediction error itself is 0, so that all eight readings are the judged
 // value.
+// The values of a pass from the prediction and the draws alone. The S/N
+// ratios 0, 20 and 40 dB stand for the powers of ten 1, 10 and 100 (or
+// their inverses); a prediction error ratio of 2 halves and doubles the
+// judged value for the range; a prediction error of 0 makes every reading
+// the judged value (nominal-the-best: the ideal value plus or minus its
+// fractional variation, on the side of the draw).
+TEST(SettingsOutcome, ValuesOfEveryTypeByHand) {
+  const struct {
+    SnType type;
+    float snNominal, snSettings, OVMEAN;
+    SettingsOutcome want;
+  } cases[] = {
+      // Below the ideal 10: deviations 10 and 1 from it.
+      {1, -20, 0, -20, {true, 0, 9, 8, 9.5f, 9, 0, {9, 9}}},
+      {2, 20, 40, 0, {true, 10, 100, 50, 200, 90, 1, {100, 100}}},
+      {3, 0, 20, 20, {true, 1, 0.1f, 0.05f, 0.2f, 10, 0.1f, {55, 45}}},
+      {4, 0, 20, 40, {true, 1, 10, 5, 20, 9, 100, {10, 10}}},
+      {5, 0, 20, 40, {false, 0, 0, 0, 0, 0, 0, {}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("type " + std::to_string(c.type));
+    SettingsPrediction p;
+    p.snType = c.type;
+    p.YIDEAL = 10;
+    p.YMAX = 8;
+    p.YIDEALFILE = 50;
+    p.snNominal = c.snNominal;
+    p.snSettings = c.snSettings;
+    p.OVMEAN = c.OVMEAN;
+    p.PREDERRRATIO = 2;
+    p.PREDERR = 0;
+    const SettingsOutcome o = settingsOutcome(p, {0.75f, 0.25f});
+    EXPECT_EQ(c.want.reported, o.reported);
+    EXPECT_FLOAT_EQ(c.want.nominalValue, o.nominalValue);
+    EXPECT_FLOAT_EQ(c.want.settingsValue, o.settingsValue);
+    EXPECT_FLOAT_EQ(c.want.rangeLow, o.rangeLow);
+    EXPECT_FLOAT_EQ(c.want.rangeHigh, o.rangeHigh);
+    EXPECT_FLOAT_EQ(c.want.improvement, o.improvement);
+    EXPECT_FLOAT_EQ(c.want.overallMeanValue, o.overallMeanValue);
+    ASSERT_EQ(c.want.readings.size(), o.readings.size());
+    for (size_t i = 0; i < o.readings.size(); ++i)
+      EXPECT_FLOAT_EQ(c.want.readings[i], o.readings[i]);
+  }
+}
+
+// Smaller-the-better draws its readings on the side of the measured
+// values; nominal-the-best about the file's ideal value, in its units.
+TEST(SettingsOutcome, ReadingsInputsFollowTheType) {
+  SettingsPrediction p;
+  p.YIDEAL = 10;
+  p.YIDEALFILE = 50;
+  p.QCUNITS = " MM";
+  p.snType = 1;
+  p.YMAX = 12;
+  EXPECT_EQ(1.0f, readingsInputs(p).sign);
+  EXPECT_EQ(10.0f, readingsInputs(p).ideal);
+  p.YMAX = 10;
+  EXPECT_EQ(-1.0f, readingsInputs(p).sign);
+  p.snType = 3;
+  EXPECT_EQ(-1.0f, readingsInputs(p).sign);
+  EXPECT_EQ(50.0f, readingsInputs(p).ideal);
+  EXPECT_EQ(" MM", readingsInputs(p).units);
+  p.snType = 2;
+  EXPECT_EQ(0.0f, readingsInputs(p).ideal);
+  EXPECT_EQ("", readingsInputs(p).units);
+}
+
 class SettingsReportTest : public ::testing::Test {
  protected:
   SettingsPrediction prediction(SnType type, const std::string& Q,
