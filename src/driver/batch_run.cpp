@@ -26,6 +26,7 @@
 #include "report/number_forms.h"
 #include "report/report_files.h"
 #include "report/report_lock.h"
+#include "report/text_width.h"
 #include "results/results_files.h"
 #include "results/results_json.h"
 #include "run/run_answers.h"
@@ -97,13 +98,6 @@ class OptionAnswers : public RunAnswers {
  private:
   const RunOptions& options_;
 };
-
-std::string trimmed(const std::string& text) {
-  size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  size_t last = text.find_last_not_of(' ');
-  return text.substr(first, last - first + 1);
-}
 
 // The data file beside the parameter file: NAME.DAT, or else the
 // spreadsheet NAME.CSV (or NAME.csv), with a note; when both are there the

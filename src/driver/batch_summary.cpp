@@ -19,13 +19,6 @@ const char* const kSnTypeWords[] = {
     "4 mean (for an adjustment factor)", "5 the fifth type",
 };
 
-std::string trimmed(const std::string& text) {
-  size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  size_t last = text.find_last_not_of(' ');
-  return text.substr(first, last - first + 1);
-}
-
 // Factor letters and names in the response table.
 constexpr int kFactorWidth = 14;
 

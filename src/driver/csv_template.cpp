@@ -13,6 +13,7 @@
 #include "platform/batch_console.h"
 #include "platform/file_system.h"
 #include "report/console_channel.h"
+#include "report/text_width.h"
 #include "run/run_answers.h"
 #include "run/run_stopped.h"
 #include "spreadsheet/run_sheet.h"
@@ -35,12 +36,6 @@ class NoisePlanAnswer : public RunAnswers {
  private:
   NoisePlanChoice choice_;
 };
-
-std::string trimmed(const std::string& text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 int fail(BatchConsole& console, const std::string& line) {
   console.writeError("l9static: " + line);

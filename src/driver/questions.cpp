@@ -4,6 +4,7 @@
 
 #include "platform/console.h"
 #include "platform/file_name_question.h"
+#include "report/text_width.h"
 #include "run/run_stopped.h"
 #include "report/console_channel.h"
 #include "report/number_syntax.h"
@@ -12,13 +13,8 @@ namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
-std::string trimmed(const std::string& text) {
-  size_t first = 0;
-  while (first < text.size() && isBlank(text[first])) ++first;
-  size_t last = text.size();
-  while (last > first && isBlank(text[last - 1])) --last;
-  return text.substr(first, last - first);
-}
+// What the trims of this file take for blanks.
+constexpr char kBlanks[] = " \t";
 
 // `fileQuestion` is the question's, when the answer names a file.
 std::string readAnswerLine(ConsoleChannel& screen,
@@ -68,7 +64,7 @@ std::vector<std::string> answerItems(const std::string& line) {
     } else {
       size_t comma = line.find(',', at);
       size_t end = comma == std::string::npos ? line.size() : comma;
-      item = trimmed(line.substr(at, end - at));
+      item = trimmed(line.substr(at, end - at), kBlanks);
       at = end;
     }
     items.push_back(item);
@@ -132,12 +128,12 @@ int16_t askInteger(ConsoleChannel& screen) {
 
 std::optional<std::vector<int16_t>> integerListAnswer(const std::string& line,
                                                       int count) {
-  if (trimmed(line).empty() || count < 1) return std::nullopt;
+  if (trimmed(line, kBlanks).empty() || count < 1) return std::nullopt;
   std::vector<std::string> items;
   for (size_t at = 0;;) {
     const size_t comma = line.find(',', at);
     const size_t end = comma == std::string::npos ? line.size() : comma;
-    items.push_back(trimmed(line.substr(at, end - at)));
+    items.push_back(trimmed(line.substr(at, end - at), kBlanks));
     if (comma == std::string::npos) break;
     at = comma + 1;
   }

@@ -60,3 +60,14 @@ std::string fitWidth(std::string_view text, int width) {
   if (missing > 0) cut.append(static_cast<size_t>(missing), ' ');
   return cut;
 }
+
+std::string_view trimmedView(std::string_view text, std::string_view blanks) {
+  const size_t first = text.find_first_not_of(blanks);
+  if (first == std::string_view::npos) return {};
+  const size_t last = text.find_last_not_of(blanks);
+  return text.substr(first, last - first + 1);
+}
+
+std::string trimmed(std::string_view text, std::string_view blanks) {
+  return std::string(trimmedView(text, blanks));
+}

@@ -18,4 +18,10 @@ std::string leftChars(std::string_view text, int count);
 // The first `width` characters, padded with blanks to `width`.
 std::string fitWidth(std::string_view text, int width);
 
+// The text without the blanks at its start and end: by default the blank
+// alone, which pads the fixed-width fields; `blanks` names others.
+std::string_view trimmedView(std::string_view text,
+                             std::string_view blanks = " ");
+std::string trimmed(std::string_view text, std::string_view blanks = " ");
+
 #endif  // L9STATIC_REPORT_TEXT_WIDTH_H_

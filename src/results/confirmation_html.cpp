@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "report/text_width.h"
 #include "results/results_html.h"
 #include "results/results_text.h"
 

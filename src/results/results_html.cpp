@@ -11,6 +11,7 @@
 #include "analysis/variation.h"
 #include "plan/orthogonal_arrays.h"
 #include "report/number_forms.h"
+#include "report/text_width.h"
 #include "results/confirmation_html.h"
 #include "results/plot_svg.h"
 #include "results/results_json.h"
@@ -496,11 +497,11 @@ EffectPlot effectPlot(const RunResults& r, const ResponseTable& table,
   for (int f = 1; f <= r.plan.controlFactorCount; ++f) {
     const ControlFactor& factor = r.plan.factors[f];
     EffectPanel panel;
-    panel.title = trimmedText(factor.letter) + " " + trimmedText(factor.name);
+    panel.title = trimmed(factor.letter) + " " + trimmed(factor.name);
     const int16_t repeated = repeatedLevel(factor);
     for (int l = 1; l <= factor.levelCount; ++l) {
       if (l == repeated) continue;
-      panel.levelNames.push_back(trimmedText(factor.levelNames[l]));
+      panel.levelNames.push_back(trimmed(factor.levelNames[l]));
       panel.averages.push_back(table.average[f][l]);
     }
     if (errorBars) panel.errorBar = r.anova.SEMEAN[f];
@@ -566,7 +567,7 @@ void responseSections(const RunResults& r, int decimals, std::string& out) {
   out += "</div>\n";
   variationTables(r, decimals, out);
   out += "</section>\n<section id=\"plots\">\n<h2>Main-effects plots</h2>\n";
-  const std::string units = trimmedText(r.data.QCUNITS);
+  const std::string units = trimmed(r.data.QCUNITS);
   out += "<figure>\n<figcaption>Main effects for S/N ratios</figcaption>\n";
   appendEffectPlotSvg(
       out, snEffectPlot(r));
@@ -907,7 +908,7 @@ void footer(const RunResults& r, std::string& out) {
 std::string fixedText(float x, int decimals) {
   if (!std::isfinite(x)) return "-";
   // Beyond 15 integer digits the plain form with its exponent reads better.
-  if (std::fabs(x) >= 1e15f) return trimmedText(plainNumberText(x));
+  if (std::fabs(x) >= 1e15f) return trimmed(plainNumberText(x));
   return fixedForm(x, decimals);
 }
 

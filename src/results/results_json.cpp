@@ -14,6 +14,7 @@
 #include "analysis/textbook_anova.h"
 #include "analysis/variance.h"
 #include "plan/orthogonal_arrays.h"
+#include "report/text_width.h"
 #include "results/results_text.h"
 
 namespace {

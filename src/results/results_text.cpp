@@ -44,17 +44,6 @@ bool isControl(uint32_t code) {
 
 }  // namespace
 
-std::string_view trimmedView(std::string_view text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  const size_t last = text.find_last_not_of(' ');
-  return text.substr(first, last - first + 1);
-}
-
-std::string trimmedText(std::string_view text) {
-  return std::string(trimmedView(text));
-}
-
 std::string cleanText(std::string_view text) {
   std::string clean;
   clean.reserve(text.size());

@@ -6,11 +6,6 @@
 
 // Texts from the input files as the results files show them.
 
-// Without the blanks that pad the fixed-width fields of the reports.
-std::string trimmedText(std::string_view text);
-// The same, as a view into `text`.
-std::string_view trimmedView(std::string_view text);
-
 // Valid UTF-8 for a page: every byte that does not begin a valid sequence
 // becomes U+FFFD, as do the noncharacters U+FFFE and U+FFFF; control
 // characters (C0 but TAB, DEL, C1) become "?".

@@ -4,16 +4,11 @@
 #include <vector>
 
 #include "plan/orthogonal_arrays.h"
+#include "report/text_width.h"
 
 namespace {
 
 size_t at(int index) { return static_cast<size_t>(index); }
-
-std::string trimmed(const std::string& text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 // A cell as a spreadsheet writes it: quoted when it holds the delimiter, a
 // double quote or a line end, its quotes doubled.

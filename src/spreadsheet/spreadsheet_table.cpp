@@ -33,13 +33,8 @@ std::string lowerCase(std::string_view text) {
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
-std::string trimmed(std::string_view text) {
-  size_t first = 0;
-  size_t last = text.size();
-  while (first < last && isBlank(text[first])) ++first;
-  while (last > first && isBlank(text[last - 1])) --last;
-  return std::string(text.substr(first, last - first));
-}
+// What the trims of this file take for blanks.
+constexpr char kBlanks[] = " \t\r";
 
 std::string number(long n) { return std::to_string(n); }
 
@@ -118,7 +113,7 @@ std::vector<Row> splitRows(std::string_view text, std::string_view delimiters,
         ended = text[at] == '\n';
         ++at;
       }
-      row.cells.push_back(trimmed(cell));
+      row.cells.push_back(trimmed(cell, kBlanks));
     }
     row.end = at;
     rows.push_back(std::move(row));
@@ -232,7 +227,7 @@ float numberValue(std::string text, char decimalSign) {
 }
 
 std::string levelText(std::string_view name) {
-  return trimmed(fitWidth(trimmed(name), kLevelNameWidth));
+  return trimmed(fitWidth(trimmed(name, kBlanks), kLevelNameWidth), kBlanks);
 }
 
 // A whole number 1 to 9 written with digits only, else 0.
@@ -393,7 +388,7 @@ void TableReader::readHeadingBlock() {
 bool TableReader::isFactorHeading(const std::string& heading,
                                   int factor) const {
   const std::string letter =
-      lowerCase(trimmed(plan_.factors[at(factor)].letter));
+      lowerCase(trimmed(plan_.factors[at(factor)].letter, kBlanks));
   if (letter.empty()) return false;
   const std::string lower = lowerCase(heading);
   if (lower.compare(0, letter.size(), letter) != 0) return false;
@@ -425,7 +420,8 @@ void TableReader::readHeader() {
   if (anyFactor) {
     for (int f = 1; f <= factors; ++f, ++next) {
       const ControlFactor& factor = plan_.factors[at(f)];
-      const std::string expected = factor.letter + " " + trimmed(factor.name);
+      const std::string expected =
+          factor.letter + " " + trimmed(factor.name, kBlanks);
       if (next >= columns.size())
         fail(placeOf(header, columns.empty() ? 2 : columns.back() + 1,
                      "factor " + factor.letter),
@@ -463,11 +459,11 @@ bool TableReader::factorCellFits(const std::string& cell, int factor, int level,
   const bool twoLevels = f.levelCount == 2 || f.twoLevelsGiven;
   const int named = twoLevels && level == 3 ? 1 : level;
   const std::string text = levelText(cell);
-  if (text == trimmed(f.levelNames[at(named)])) return true;
+  if (text == trimmed(f.levelNames[at(named)], kBlanks)) return true;
   bool isName = false;
   numeric = false;
   for (int l = 1; l <= f.levelCount; ++l) {
-    const std::string name = trimmed(f.levelNames[at(l)]);
+    const std::string name = trimmed(f.levelNames[at(l)], kBlanks);
     if (text == name) isName = true;
     if (name == "1" || name == "2" || name == "3") numeric = true;
   }
@@ -487,7 +483,8 @@ void TableReader::checkFactorCell(const Row& row, int run, int factor,
   if (numeric && smallNumber(cell, 3) != 0) {
     bool isName = false;
     for (int l = 1; l <= f.levelCount; ++l)
-      isName = isName || levelText(cell) == trimmed(f.levelNames[at(l)]);
+      isName =
+          isName || levelText(cell) == trimmed(f.levelNames[at(l)], kBlanks);
     if (!isName)
       fail(place, "'" + cell +
                       "': level names look like numbers: use the "
@@ -497,8 +494,9 @@ void TableReader::checkFactorCell(const Row& row, int run, int factor,
       (f.levelCount == 2 || f.twoLevelsGiven) && level == 3 ? 1 : level;
   fail(place, "'" + cell + "' is not the level of " + f.letter + " in run " +
                   number(run) + ", which the L9 sets to level " +
-                  number(named) + " (" + trimmed(f.levelNames[at(named)]) +
-                  ")" + columnsAdvice());
+                  number(named) + " (" +
+                  trimmed(f.levelNames[at(named)], kBlanks) + ")" +
+                  columnsAdvice());
 }
 
 // When the factor columns fit other L9 columns than the program's (three

@@ -31,4 +31,14 @@ TEST(TextWidth, CutsAndPadsBetweenCharacters) {
   EXPECT_EQ("\xFF" "A", leftChars("\xFF" "AB", 2));
 }
 
+// The blank alone by default: a tab or a line end inside a field stays.
+TEST(TextWidth, TrimsTheBlanksNamed) {
+  EXPECT_EQ("MOULD TEMP", trimmed("  MOULD TEMP  "));
+  EXPECT_EQ("", trimmed("      "));
+  EXPECT_EQ("\tA B\r", trimmed(" \tA B\r "));
+  EXPECT_EQ("A B", trimmed(" \tA B\r ", " \t\r"));
+  EXPECT_EQ("", trimmed("\t\r", " \t\r"));
+  EXPECT_EQ("A", std::string(trimmedView("A  ")));
+}
+
 }  // namespace

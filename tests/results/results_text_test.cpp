@@ -28,7 +28,7 @@ TEST(ResultsText, CleanText) {
   for (const auto& c : cases) EXPECT_EQ(c.out, cleanText(c.in)) << c.in;
 }
 
-TEST(ResultsText, EscapedAndTrimmed) {
+TEST(ResultsText, Escaped) {
   EXPECT_EQ("&lt;b&gt;&amp;&quot;&#39;", escapedText("<b>&\"'"));
   EXPECT_EQ("&lt;?", escapedText("<\x01"));
   // A cut-off sequence before markup, a stray byte after it.
@@ -37,8 +37,6 @@ TEST(ResultsText, EscapedAndTrimmed) {
   std::string page = "<p>";
   appendEscaped(page, "A&B");
   EXPECT_EQ("<p>A&amp;B", page);
-  EXPECT_EQ("MOULD TEMP", trimmedText("  MOULD TEMP  "));
-  EXPECT_EQ("", trimmedText("      "));
 }
 
 }  // namespace
