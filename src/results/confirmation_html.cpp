@@ -7,7 +7,7 @@
 
 #include "report/text_width.h"
 #include "results/results_html.h"
-#include "results/results_text.h"
+#include "xml/xml_text.h"
 
 namespace {
 

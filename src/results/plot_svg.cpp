@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "results/results_html.h"
-#include "results/results_text.h"
+#include "xml/xml_text.h"
 
 namespace {
 

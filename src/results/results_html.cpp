@@ -15,7 +15,7 @@
 #include "results/confirmation_html.h"
 #include "results/plot_svg.h"
 #include "results/results_json.h"
-#include "results/results_text.h"
+#include "xml/xml_text.h"
 #include "settings/nominal_value.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "analysis/variance.h"
 #include "plan/orthogonal_arrays.h"
 #include "report/text_width.h"
-#include "results/results_text.h"
+#include "xml/xml_text.h"
 
 namespace {
 

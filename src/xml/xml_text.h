@@ -1,10 +1,11 @@
-#ifndef L9STATIC_RESULTS_RESULTS_TEXT_H_
-#define L9STATIC_RESULTS_RESULTS_TEXT_H_
+#ifndef L9STATIC_XML_XML_TEXT_H_
+#define L9STATIC_XML_XML_TEXT_H_
 
 #include <string>
 #include <string_view>
 
-// Texts from the input files as the results files show them.
+// Texts from the input files as the XML documents (the results page and
+// the plot's picture) show them.
 
 // Valid UTF-8 for a page: every byte that does not begin a valid sequence
 // becomes U+FFFD, as do the noncharacters U+FFFE and U+FFFF; control
@@ -17,4 +18,4 @@ std::string escapedText(std::string_view text);
 // escapedText(text) appended to `out`, in one pass and without a copy.
 void appendEscaped(std::string& out, std::string_view text);
 
-#endif  // L9STATIC_RESULTS_RESULTS_TEXT_H_
+#endif  // L9STATIC_XML_XML_TEXT_H_

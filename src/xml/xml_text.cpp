@@ -1,4 +1,4 @@
-#include "results/results_text.h"
+#include "xml/xml_text.h"
 
 #include <cstdint>
 

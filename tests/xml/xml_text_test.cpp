@@ -1,10 +1,10 @@
-#include "results/results_text.h"
+#include "xml/xml_text.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-TEST(ResultsText, CleanText) {
+TEST(XmlText, CleanText) {
   const struct {
     std::string in;
     std::string out;
@@ -28,7 +28,7 @@ TEST(ResultsText, CleanText) {
   for (const auto& c : cases) EXPECT_EQ(c.out, cleanText(c.in)) << c.in;
 }
 
-TEST(ResultsText, Escaped) {
+TEST(XmlText, Escaped) {
   EXPECT_EQ("&lt;b&gt;&amp;&quot;&#39;", escapedText("<b>&\"'"));
   EXPECT_EQ("&lt;?", escapedText("<\x01"));
   // A cut-off sequence before markup, a stray byte after it.
