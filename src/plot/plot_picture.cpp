@@ -9,7 +9,7 @@
 #include "platform/file_system.h"
 #include "platform/paths.h"
 #include "plot/graphics_surface.h"
-#include "report/text_width.h"
+#include "xml/xml_text.h"
 
 namespace {
 
@@ -39,51 +39,6 @@ std::string decimal(double v) {
   fraction.erase(fraction.find_last_not_of('0') + 1);
   if (!fraction.empty()) text += "." + fraction;
   return text;
-}
-
-// One character of text as XML allows it: markup characters escaped, and a
-// control character or a byte that is not UTF-8 shown as "?".
-void appendXmlChar(std::string& out, std::string_view ch) {
-  if (ch.size() == 1) {
-    unsigned char byte = static_cast<unsigned char>(ch[0]);
-    switch (ch[0]) {
-      case '&':
-        out += "&amp;";
-        return;
-      case '<':
-        out += "&lt;";
-        return;
-      case '>':
-        out += "&gt;";
-        return;
-      case '"':
-        out += "&quot;";
-        return;
-      case '\'':
-        out += "&apos;";
-        return;
-      default:
-        break;
-    }
-    out += byte < 0x20 || byte >= 0x7F ? '?' : ch[0];
-    return;
-  }
-  // U+FFFE and U+FFFF are not characters XML accepts.
-  if (ch == "\xEF\xBF\xBE" || ch == "\xEF\xBF\xBF") {
-    out += '?';
-    return;
-  }
-  out += ch;
-}
-
-std::string xmlText(std::string_view text) {
-  std::string out;
-  for (size_t at = 0; at < text.size();) {
-    size_t length = charLength(text, at);
-    appendXmlChar(out, text.substr(at, length));
-    at += length;
-  }
-  return out;
 }
 
 // The part of the line between two pixel centres that lies within the
@@ -158,7 +113,7 @@ void appendTextRow(std::string& svg, const GraphicsSurface& surface, int row,
     svg += "<text x=\"" + decimal(cellWidth * (first - 1)) + "\" y=\"" +
            decimal(baseline) + "\" textLength=\"" +
            decimal(cellWidth * length) +
-           "\" lengthAdjust=\"spacingAndGlyphs\">" + xmlText(run) + "</text>" +
+           "\" lengthAdjust=\"spacingAndGlyphs\">" + escapedText(run, Apostrophe::kNamed) + "</text>" +
            kLineEnd;
   }
 }
@@ -228,7 +183,7 @@ void appendLegend(std::string& svg, const PictureNotes& notes) {
   svg += "<text x=\"" + decimal(GraphicsSurface::kWidth / 2) + "\" y=\"" +
          decimal(notes.legendRow * rowHeight - 4.2) + "\" font-size=\"" +
          decimal(kLegendFontSize) + "\" text-anchor=\"middle\">" +
-         xmlText(notes.legend) + "</text>" + kLineEnd;
+         escapedText(notes.legend, Apostrophe::kNamed) + "</text>" + kLineEnd;
 }
 
 }  // namespace
@@ -243,7 +198,7 @@ std::string svgPicture(const GraphicsSurface& surface, const std::string& title,
   svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + width +
          "\" height=\"" + height + "\" viewBox=\"0 " + top + " " + width + " " +
          height + "\">" + kLineEnd;
-  svg += "<title>" + xmlText(title) + "</title>" + kLineEnd;
+  svg += "<title>" + escapedText(title, Apostrophe::kNamed) + "</title>" + kLineEnd;
   svg += "<rect y=\"" + top + "\" width=\"" + width + "\" height=\"" + height +
          "\" fill=\"white\"/>" + kLineEnd;
   svg += "<g transform=\"scale(1 " + decimal(kPixelHeight) +

@@ -66,15 +66,16 @@ std::string cleanText(std::string_view text) {
   return clean;
 }
 
-std::string escapedText(std::string_view text) {
+std::string escapedText(std::string_view text, Apostrophe apostrophe) {
   std::string escaped;
-  appendEscaped(escaped, text);
+  appendEscaped(escaped, text, apostrophe);
   return escaped;
 }
 
 // cleanText and then the escapes in one pass: every character to escape is
 // ASCII, and a run of printable ASCII that needs no escape is copied whole.
-void appendEscaped(std::string& out, std::string_view text) {
+void appendEscaped(std::string& out, std::string_view text,
+                   Apostrophe apostrophe) {
   size_t plainFrom = 0;
   auto flush = [&](size_t to) {
     out.append(text.data() + plainFrom, to - plainFrom);
@@ -107,7 +108,7 @@ void appendEscaped(std::string& out, std::string_view text) {
           out += "&quot;";
           break;
         case '\'':
-          out += "&#39;";
+          out += apostrophe == Apostrophe::kNamed ? "&apos;" : "&#39;";
           break;
         default:
           if (isControl(code))

@@ -12,10 +12,16 @@
 // characters (C0 but TAB, DEL, C1) become "?".
 std::string cleanText(std::string_view text);
 
+// How an apostrophe is escaped: the page writes &#39;, which every HTML
+// reader knows; the picture, read as XML alone, writes &apos;.
+enum class Apostrophe { kNumeric, kNamed };
+
 // cleanText, then escaped for element text or an attribute value of XML
 // (and so of XHTML and SVG): & < > " '.
-std::string escapedText(std::string_view text);
+std::string escapedText(std::string_view text,
+                        Apostrophe apostrophe = Apostrophe::kNumeric);
 // escapedText(text) appended to `out`, in one pass and without a copy.
-void appendEscaped(std::string& out, std::string_view text);
+void appendEscaped(std::string& out, std::string_view text,
+                   Apostrophe apostrophe = Apostrophe::kNumeric);
 
 #endif  // L9STATIC_XML_XML_TEXT_H_

@@ -251,13 +251,14 @@ TEST(PlotPicture, CutAtTheEdgeAndEscaped) {
   };
   EXPECT_EQ(marks,
             std::vector<std::string>(lines.begin() + 5, lines.begin() + 8));
-  // A byte that is not UTF-8 and a control character become "?".
+  // A byte that is not UTF-8 becomes U+FFFD, as on the page, and a control
+  // character "?".
   EXPECT_EQ(R"(<text x="0" y="15" textLength="56" )"
             R"(lengthAdjust="spacingAndGlyphs">A&amp;&lt;B&gt;&quot;&apos;)"
             "</text>",
             lines[10]);
   EXPECT_EQ(R"(<text x="64" y="15" textLength="16" )"
-            R"(lengthAdjust="spacingAndGlyphs">??</text>)",
+            "lengthAdjust=\"spacingAndGlyphs\">\xEF\xBF\xBD?</text>",
             lines[11]);
   EXPECT_EQ(R"(<text x="88" y="15" textLength="8" )"
             "lengthAdjust=\"spacingAndGlyphs\">\xC2\xB5</text>",

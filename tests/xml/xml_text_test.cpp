@@ -30,6 +30,8 @@ TEST(XmlText, CleanText) {
 
 TEST(XmlText, Escaped) {
   EXPECT_EQ("&lt;b&gt;&amp;&quot;&#39;", escapedText("<b>&\"'"));
+  EXPECT_EQ("&lt;b&gt;&amp;&quot;&apos;",
+            escapedText("<b>&\"'", Apostrophe::kNamed));
   EXPECT_EQ("&lt;?", escapedText("<\x01"));
   // A cut-off sequence before markup, a stray byte after it.
   EXPECT_EQ("\xEF\xBF\xBD&lt;b&gt;\xEF\xBF\xBD", escapedText("\xC3<b>\xFF"));
