@@ -323,11 +323,20 @@ std::string fixedForm(float x, int decimals) {
   double whole = std::floor(scaled);
   if (scaled - whole >= 0.5) whole += 1;
   const unsigned long long n = static_cast<unsigned long long>(whole);
-  std::string digits = std::to_string(n);
-  if (decimals > 0) {
-    const size_t places = static_cast<size_t>(decimals);
-    if (digits.size() <= places) digits.insert(0, places + 1 - digits.size(), '0');
-    digits.insert(digits.size() - places, ".");
+  // The digits from the last decimal back, at least one before the point.
+  char text[32];
+  char* const end = text + sizeof text;
+  char* at = end;
+  unsigned long long rest = n;
+  for (int k = 0; k < decimals; ++k) {
+    *--at = static_cast<char>('0' + rest % 10);
+    rest /= 10;
   }
-  return (x < 0 && n != 0 ? "-" : "") + digits;
+  if (decimals > 0) *--at = '.';
+  do {
+    *--at = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+  } while (rest != 0);
+  if (x < 0 && n != 0) *--at = '-';
+  return std::string(at, end);
 }
