@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "results/results_html.h"
 #include "xml/xml_text.h"
@@ -19,12 +20,11 @@ constexpr float kGap = 14;     // between panels
 // Coordinates in the picture: tenths, finer than any screen needs, made
 // without the exact decimal expansion of the value texts (a page holds
 // hundreds of them).
-void appendCoordinate(std::string& out, float x) {
+// The coordinate's text ends at `end`; returns where it begins.
+char* coordinateText(char* end, float x) {
   const long long tenths = std::llround(static_cast<double>(x) * 10);
   unsigned long long magnitude =
       static_cast<unsigned long long>(tenths < 0 ? -tenths : tenths);
-  char digits[24];
-  char* const end = digits + sizeof digits;
   char* at = end;
   *--at = static_cast<char>('0' + magnitude % 10);
   *--at = '.';
@@ -34,16 +34,39 @@ void appendCoordinate(std::string& out, float x) {
     magnitude /= 10;
   } while (magnitude != 0);
   if (tenths < 0) *--at = '-';
+  return at;
+}
+
+void appendCoordinate(std::string& out, float x) {
+  char digits[24];
+  char* const end = digits + sizeof digits;
+  const char* at = coordinateText(end, x);
   out.append(at, static_cast<size_t>(end - at));
 }
 
-// An attribute with a coordinate for its value: ` name="12.5"`.
+// An attribute with a coordinate for its value: ` name="12.5"`, put
+// together first and appended in one piece (a page holds hundreds).
 void appendAt(std::string& out, const char* name, float x) {
-  out += ' ';
-  out += name;
-  out += "=\"";
-  appendCoordinate(out, x);
-  out += '"';
+  const size_t nameLength = std::strlen(name);
+  char text[64];
+  if (nameLength > sizeof text - 32) {
+    out += ' ';
+    out += name;
+    out += "=\"";
+    appendCoordinate(out, x);
+    out += '"';
+    return;
+  }
+  char* const end = text + sizeof text;
+  char* at = end;
+  *--at = '"';
+  at = coordinateText(at, x);
+  *--at = '"';
+  *--at = '=';
+  at -= nameLength;
+  std::memcpy(at, name, nameLength);
+  *--at = ' ';
+  out.append(at, static_cast<size_t>(end - at));
 }
 
 // Enough decimals that neighbouring ticks read differently.

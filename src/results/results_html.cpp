@@ -130,7 +130,9 @@ void escCell(std::string& out, const std::string& raw) {
   out += "</td>";
 }
 void num(std::string& out, float x, int decimals) {
-  cell(out, fixedText(x, decimals), "num");
+  out += "<td class=\"num\">";
+  out += fixedText(x, decimals);
+  out += "</td>";
 }
 void num(std::string& out, int n) { cell(out, std::to_string(n), "num"); }
 void emptyCells(std::string& out, int numbers, bool text) {
@@ -914,9 +916,9 @@ std::string fixedText(float x, int decimals) {
 
 std::string resultsHtmlText(const RunResults& r) {
   const int decimals = unitDecimals(r);
-  // About 24 KB for the example; a larger plan needs few more.
+  // About 33 KB for the example; a larger plan needs few more.
   std::string page;
-  page.reserve(32 * 1024);
+  page.reserve(40 * 1024);
   page +=
       "<!DOCTYPE html>\n<html xmlns=\"http://www.w3.org/1999/xhtml\" "
       "lang=\"en\" xml:lang=\"en\">\n<head>\n<meta charset=\"UTF-8\"/>\n"
