@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "driver/run_program.h"
-#include "report/number_forms.h"
+#include "run/number_forms.h"
 #include "support/fake_platform.h"
 
 namespace {

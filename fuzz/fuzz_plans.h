@@ -10,10 +10,10 @@
 #include <variant>
 #include <vector>
 
-#include "driver/run_phases.h"
 #include "driver/dialogue_answers.h"
+#include "driver/run_phases.h"
+#include "items/item_reader.h"
 #include "plan/experiment_plan.h"
-#include "plan/item_reader.h"
 #include "plan/parameter_file.h"
 #include "platform/file_system.h"
 #include "report/console_channel.h"

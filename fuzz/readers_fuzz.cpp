@@ -22,18 +22,18 @@
 #include <variant>
 #include <vector>
 
-#include "driver/run_phases.h"
 #include "data/data_file.h"
 #include "data/layout_tables.h"
 #include "data/measured_data.h"
 #include "driver/dialogue_answers.h"
-#include "run/run_stopped.h"
-#include "plan/item_reader.h"
+#include "driver/run_phases.h"
+#include "fuzz_plans.h"
+#include "items/item_reader.h"
 #include "plan/parameter_file.h"
 #include "report/console_channel.h"
 #include "report/report_files.h"
+#include "run/run_stopped.h"
 #include "support/fake_platform.h"
-#include "fuzz_plans.h"
 #include "tables/layout_tables.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "analysis/level_averages.h"
-#include "report/number_forms.h"
+#include "run/number_forms.h"
 
 LevelAverages runMeanLevelAverages(const ExperimentPlan& plan,
                                    const RunMeans& EXPTMEAN) {

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "analysis/single_math.h"
-#include "report/number_forms.h"
+#include "run/number_forms.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "report/number_forms.h"
+#include "run/number_forms.h"
 
 const char kFailureLead[] = " ANOVA ERROR IS very very high ";
 const char kFailureTail[] = "% INDICATING failure OF ADDITIVITY";

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "report/number_syntax.h"
+#include "run/number_syntax.h"
 
 namespace {
 

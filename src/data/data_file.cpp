@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "data/data_warnings.h"
-#include "run/run_stopped.h"
 #include "plan/item_source.h"
-#include "report/number_forms.h"
-#include "report/number_syntax.h"
-#include "report/text_width.h"
+#include "run/number_forms.h"
+#include "run/number_syntax.h"
+#include "run/run_stopped.h"
+#include "run/text_width.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "report/number_syntax.h"
+#include "run/number_syntax.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include "analysis/textbook_anova.h"
 #include "analysis/variance.h"
 #include "driver/command_line.h"
-#include "report/number_forms.h"
-#include "report/text_width.h"
 #include "driver/settings_dialogue.h"
+#include "run/number_forms.h"
+#include "run/text_width.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "outputs/output_files.h"
 #include "report/console_channel.h"
 #include "report/report_files.h"
-#include "report/text_width.h"
+#include "run/text_width.h"
 
 namespace {
 

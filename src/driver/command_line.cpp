@@ -15,7 +15,7 @@
 #include "platform/control_characters.h"
 #include "platform/paths.h"
 #include "report/report_files.h"
-#include "report/text_width.h"
+#include "run/text_width.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "driver/data_file_given.h"
 
 #include "data/data_file.h"
-#include "plan/item_reader.h"
+#include "items/item_reader.h"
 #include "platform/file_system.h"
 #include "platform/paths.h"
 

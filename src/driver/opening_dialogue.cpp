@@ -10,8 +10,8 @@
 #include "platform/file_system.h"
 #include "report/console_channel.h"
 #include "report/report_files.h"
-#include "report/text_width.h"
 #include "run/run_stopped.h"
+#include "run/text_width.h"
 #include "spreadsheet/spreadsheet_table.h"
 
 namespace {

@@ -4,10 +4,10 @@
 
 #include "platform/console.h"
 #include "platform/file_name_question.h"
-#include "report/text_width.h"
-#include "run/run_stopped.h"
 #include "report/console_channel.h"
-#include "report/number_syntax.h"
+#include "run/number_syntax.h"
+#include "run/run_stopped.h"
+#include "run/text_width.h"
 
 namespace {
 

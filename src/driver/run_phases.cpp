@@ -9,8 +9,8 @@
 #include "analysis/variation.h"
 #include "data/data_file.h"
 #include "driver/data_file_given.h"
+#include "items/item_reader.h"
 #include "outputs/output_files.h"
-#include "plan/item_reader.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/control_characters.h"
@@ -118,7 +118,7 @@ ParameterFileOutcome readAndShowParameterFile(ItemReader& reader,
                                               bool seeMode,
                                               ConsoleChannel& screen,
                                               RunAnswers& answers) {
-  ParameterFileRead read = readParameterFile(reader);
+  ParameterFileRead read = readParameterFile(reader, reader.name());
   if (seeMode) writeParameterFileEcho(read, screen);
   writeParameterFileEnding(read, screen);
   if (const RunStopped* stop = std::get_if<RunStopped>(&read.ending))

@@ -11,7 +11,7 @@
 #include "driver/opening_dialogue.h"
 #include "driver/run_phases.h"
 #include "driver/show_reports.h"
-#include "plan/item_reader.h"
+#include "items/item_reader.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/file_system.h"

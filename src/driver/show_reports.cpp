@@ -2,12 +2,12 @@
 
 #include <memory>
 
+#include "items/item_reader.h"
 #include "outputs/output_files.h"
-#include "run/run_stopped.h"
-#include "plan/item_reader.h"
 #include "platform/file_system.h"
 #include "report/console_channel.h"
 #include "report/report_files.h"
+#include "run/run_stopped.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "plan/item_reader.h"
+#include "plan/item_source.h"
 #include "plan/orthogonal_arrays.h"
-#include "report/number_forms.h"
-#include "report/text_width.h"
+#include "run/number_forms.h"
 #include "run/run_stopped.h"
+#include "run/text_width.h"
 
 namespace {
 
@@ -26,7 +26,8 @@ std::string upperCase(std::string text) {
 // plan, so nothing of a rejected file survives into the next one.
 class ParameterFileReader {
  public:
-  explicit ParameterFileReader(ItemReader& items) : items_(items) {}
+  ParameterFileReader(ItemSource& items, const std::string& fileName)
+      : items_(items), fileName_(fileName) {}
 
   ParameterFileRead read();
 
@@ -55,11 +56,12 @@ class ParameterFileReader {
   void keepNumber(float value, const Label& label);
   void keepNumber(int16_t value, const Label& label);
 
-  ItemReader& items_;
+  ItemSource& items_;
+  const std::string& fileName_;
   ExperimentPlan plan_;
   ParameterFileRead read_;
   std::vector<std::string> rejection_;
-  ItemReader::NumberItem lastNumber_;
+  ItemSource::NumberItem lastNumber_;
   long titleLine_ = 0;
 };
 
@@ -282,12 +284,12 @@ float ParameterFileReader::readNumber() {
 }
 
 void ParameterFileReader::tellWord(const std::string& what) {
-  if (lastNumber_.form != ItemReader::NumberForm::kNotANumber) return;
+  if (lastNumber_.form != ItemSource::NumberForm::kNotANumber) return;
   // A line of a megabyte is named by its start.
   constexpr size_t kShown = 60;
   std::string phrase = lastNumber_.phrase;
   if (phrase.size() > kShown) phrase = phrase.substr(0, kShown) + "...";
-  std::string line = "l9static: " + items_.name() + " line " +
+  std::string line = "l9static: " + fileName_ + " line " +
                      std::to_string(lastNumber_.line) + ": " + what +
                      " was read from '" + phrase +
                      "', which is not a number";
@@ -331,8 +333,9 @@ void ParameterFileReader::keepNumber(int16_t value, const Label& label) {
 
 }  // namespace
 
-ParameterFileRead readParameterFile(ItemReader& reader) {
-  return ParameterFileReader(reader).read();
+ParameterFileRead readParameterFile(ItemSource& reader,
+                                    const std::string& fileName) {
+  return ParameterFileReader(reader, fileName).read();
 }
 
 void applyNoisePlanChoice(ExperimentPlan& plan, bool factorial) {

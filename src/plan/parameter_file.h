@@ -9,7 +9,7 @@
 #include "plan/experiment_plan.h"
 #include "run/run_stopped.h"
 
-class ItemReader;
+class ItemSource;
 
 // The file was rejected in a way that sends the user back to the parameter
 // file name question; `lines` are its messages.
@@ -49,13 +49,14 @@ struct ParameterFileRead {
   bool noisePlanOffered = false;
 };
 
-// Reads and checks the parameter file, writing nothing.
+// Reads and checks the parameter file `fileName`, writing nothing.
 // Two faults send the user back to the file name (AskNameAgain): a control
 // factor with a level count other than 3 (2 is allowed for the first), and
 // a noise marker that is neither "0" nor "NOISE". The faults that the user
 // must mend in the file stop the run; a file that ends too early fails it
 // with "Input past end of file".
-ParameterFileRead readParameterFile(ItemReader& reader);
+ParameterFileRead readParameterFile(ItemSource& reader,
+                                    const std::string& fileName);
 
 // The plan with the answer to the noise plan choice: `factorial` takes every
 // factorial combination of the noise levels instead of the file's array.

@@ -5,7 +5,7 @@
 
 #include "platform/console.h"
 #include "report/console_channel.h"
-#include "report/text_width.h"
+#include "run/text_width.h"
 
 namespace {
 

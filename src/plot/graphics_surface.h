@@ -9,7 +9,7 @@
 
 #include "plot/cell_glyphs.h"
 #include "report/channel.h"
-#include "report/text_width.h"
+#include "run/text_width.h"
 
 class ConsoleChannel;
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "report/number_forms.h"
-#include "report/text_width.h"
+#include "run/number_forms.h"
+#include "run/text_width.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "report/console_channel.h"
 
 #include "platform/console.h"
-#include "report/text_width.h"
 #include "run/run_stopped.h"
+#include "run/text_width.h"
 
 namespace {
 

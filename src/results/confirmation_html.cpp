@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "report/text_width.h"
+#include "run/text_width.h"
 #include "results/results_html.h"
 #include "xml/xml_text.h"
 

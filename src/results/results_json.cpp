@@ -14,7 +14,7 @@
 #include "analysis/textbook_anova.h"
 #include "analysis/variance.h"
 #include "plan/orthogonal_arrays.h"
-#include "report/text_width.h"
+#include "run/text_width.h"
 #include "xml/xml_text.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "settings/settings_pass.h"
 
-#include "report/number_forms.h"
+#include "run/number_forms.h"
 
 namespace {
 

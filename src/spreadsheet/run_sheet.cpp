@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "plan/orthogonal_arrays.h"
-#include "report/text_width.h"
+#include "run/text_width.h"
 
 namespace {
 

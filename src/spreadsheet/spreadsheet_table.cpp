@@ -8,9 +8,9 @@
 #include "data/data_file.h"
 #include "plan/orthogonal_arrays.h"
 #include "platform/file_system.h"
-#include "report/number_syntax.h"
-#include "report/text_width.h"
+#include "run/number_syntax.h"
 #include "run/run_stopped.h"
+#include "run/text_width.h"
 
 namespace {
 

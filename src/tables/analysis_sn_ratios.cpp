@@ -4,8 +4,8 @@
 
 #include "plan/orthogonal_arrays.h"
 #include "report/console_channel.h"
-#include "report/number_forms.h"
 #include "report/report_files.h"
+#include "run/number_forms.h"
 
 namespace {
 

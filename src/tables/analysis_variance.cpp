@@ -5,7 +5,7 @@
 #include <string>
 
 #include "report/console_channel.h"
-#include "report/number_forms.h"
+#include "run/number_forms.h"
 
 namespace {
 

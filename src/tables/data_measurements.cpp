@@ -5,8 +5,8 @@
 
 #include "platform/console.h"
 #include "report/console_channel.h"
-#include "report/number_forms.h"
 #include "report/report_files.h"
+#include "run/number_forms.h"
 #include "tables/layout_tables.h"
 
 namespace {

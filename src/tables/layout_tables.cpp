@@ -5,8 +5,8 @@
 
 #include "plan/orthogonal_arrays.h"
 #include "report/channel.h"
-#include "report/number_forms.h"
 #include "report/report_files.h"
+#include "run/number_forms.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "report/channel.h"
-#include "report/number_forms.h"
+#include "run/number_forms.h"
 
 const char kReadingsFrame[] =
     " *****************************************************************"

@@ -3,7 +3,7 @@
 #include <initializer_list>
 
 #include "report/channel.h"
-#include "report/number_forms.h"
+#include "run/number_forms.h"
 #include "tables/settings_readings.h"
 
 namespace {

@@ -8,9 +8,9 @@
 
 #include "data/data_fixture.h"
 #include "driver/run_phases.h"
-#include "run/run_stopped.h"
-#include "plan/item_reader.h"
+#include "items/item_reader.h"
 #include "report/console_channel.h"
+#include "run/run_stopped.h"
 #include "tables/data_measurements.h"
 
 namespace {

@@ -10,9 +10,9 @@
 
 #include "driver/dialogue_answers.h"
 #include "driver/run_phases.h"
-#include "run/run_stopped.h"
-#include "plan/item_reader.h"
+#include "items/item_reader.h"
 #include "report/console_channel.h"
+#include "run/run_stopped.h"
 #include "support/fake_platform.h"
 
 namespace {

@@ -10,7 +10,6 @@
 #include <variant>
 #include <vector>
 
-#include "driver/run_phases.h"
 #include "analysis/level_averages.h"
 #include "analysis/pooling.h"
 #include "analysis/prediction.h"
@@ -20,8 +19,9 @@
 #include "analysis/variation.h"
 #include "data/data_file.h"
 #include "data/layout_tables.h"
+#include "driver/run_phases.h"
+#include "items/item_reader.h"
 #include "outputs/output_files.h"
-#include "plan/item_reader.h"
 #include "plan/parameter_file.h"
 #include "report/console_channel.h"
 #include "report/report_files.h"

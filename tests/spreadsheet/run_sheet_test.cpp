@@ -9,7 +9,7 @@
 
 #include "driver/dialogue_answers.h"
 #include "driver/run_phases.h"
-#include "plan/item_reader.h"
+#include "items/item_reader.h"
 #include "plan/parameter_file.h"
 #include "report/console_channel.h"
 #include "run/run_stopped.h"

@@ -11,7 +11,7 @@
 
 #include "driver/dialogue_answers.h"
 #include "driver/run_phases.h"
-#include "plan/item_reader.h"
+#include "items/item_reader.h"
 #include "plan/orthogonal_arrays.h"
 #include "plan/parameter_file.h"
 #include "report/console_channel.h"

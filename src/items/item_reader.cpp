@@ -1,11 +1,11 @@
-#include "plan/item_reader.h"
+#include "items/item_reader.h"
 
 #include <cstring>
 #include <string>
 
-#include "run/run_stopped.h"
 #include "platform/file_system.h"
-#include "report/number_syntax.h"
+#include "run/number_syntax.h"
+#include "run/run_stopped.h"
 
 namespace {
 

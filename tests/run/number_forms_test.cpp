@@ -1,4 +1,4 @@
-#include "report/number_forms.h"
+#include "run/number_forms.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "plan/item_reader.h"
+#include "items/item_reader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#ifndef L9STATIC_REPORT_NUMBER_SYNTAX_H_
-#define L9STATIC_REPORT_NUMBER_SYNTAX_H_
+#ifndef L9STATIC_RUN_NUMBER_SYNTAX_H_
+#define L9STATIC_RUN_NUMBER_SYNTAX_H_
 
 #include <cstddef>
 #include <optional>
@@ -24,4 +24,4 @@ enum class NumberPrecision { kBoth, kSingle, kDouble };
 std::optional<NumberScan> scanNumber(
     std::string_view text, NumberPrecision precision = NumberPrecision::kBoth);
 
-#endif  // L9STATIC_REPORT_NUMBER_SYNTAX_H_
+#endif  // L9STATIC_RUN_NUMBER_SYNTAX_H_

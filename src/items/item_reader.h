@@ -1,5 +1,5 @@
-#ifndef L9STATIC_PLAN_ITEM_READER_H_
-#define L9STATIC_PLAN_ITEM_READER_H_
+#ifndef L9STATIC_ITEMS_ITEM_READER_H_
+#define L9STATIC_ITEMS_ITEM_READER_H_
 
 #include <string>
 
@@ -78,4 +78,4 @@ class ItemReader : public ItemSource {
   size_t blockEnd_ = 0;
 };
 
-#endif  // L9STATIC_PLAN_ITEM_READER_H_
+#endif  // L9STATIC_ITEMS_ITEM_READER_H_

@@ -1,5 +1,5 @@
-#ifndef L9STATIC_REPORT_TEXT_WIDTH_H_
-#define L9STATIC_REPORT_TEXT_WIDTH_H_
+#ifndef L9STATIC_RUN_TEXT_WIDTH_H_
+#define L9STATIC_RUN_TEXT_WIDTH_H_
 
 #include <string>
 #include <string_view>
@@ -24,4 +24,4 @@ std::string_view trimmedView(std::string_view text,
                              std::string_view blanks = " ");
 std::string trimmed(std::string_view text, std::string_view blanks = " ");
 
-#endif  // L9STATIC_REPORT_TEXT_WIDTH_H_
+#endif  // L9STATIC_RUN_TEXT_WIDTH_H_

@@ -1,5 +1,5 @@
-#ifndef L9STATIC_REPORT_NUMBER_FORMS_H_
-#define L9STATIC_REPORT_NUMBER_FORMS_H_
+#ifndef L9STATIC_RUN_NUMBER_FORMS_H_
+#define L9STATIC_RUN_NUMBER_FORMS_H_
 
 #include <cstdint>
 #include <string>
@@ -46,4 +46,4 @@ std::string formatValue8(float x);
 // Nothing for a value of 1E+15 or more in size, or not finite.
 std::string fixedForm(float x, int decimals);
 
-#endif  // L9STATIC_REPORT_NUMBER_FORMS_H_
+#endif  // L9STATIC_RUN_NUMBER_FORMS_H_

@@ -1,4 +1,4 @@
-#include "report/number_syntax.h"
+#include "run/number_syntax.h"
 
 #include <gtest/gtest.h>
 
