@@ -241,9 +241,15 @@ void analyseData(ConsoleChannel& screen, const RunOptions& options,
   if (mainEffects.stop) throw *mainEffects.stop;
   records.reached = RunStage::kMainEffects;
 
-  // The records take the pooling once its notes, and their pauses, are over.
+  // A run ended in the pause before a pooled factor's note records the
+  // factors whose notes it showed as pooled; the records take the whole
+  // pooling once the notes are out.
   const PoolingPhase pooling = poolError(plan, records.effects, records.anova);
-  writePoolingNotes(plan, pooling, screen, reports);
+  for (const int16_t f : pooling.pooledFactors) {
+    writePooledFactorNote(plan, pooling, f, screen, reports);
+    records.anova.POOLED[f] = true;
+  }
+  writePooledErrorNote(pooling, screen, reports);
   records.effects = pooling.effects;
   records.anova = pooling.anova;
   if (pooling.stop) throw *pooling.stop;

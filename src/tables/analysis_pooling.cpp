@@ -66,16 +66,18 @@ void writeTable49Header(const MeasuredData& data, ReportChannel& file9) {
   file9.writeLine(kTable49Rule);
 }
 
-void writePoolingNotes(const ExperimentPlan& plan, const PoolingPhase& phase,
-                       ConsoleChannel& screen, ReportFiles& reports) {
+void writePooledFactorNote(const ExperimentPlan& plan,
+                           const PoolingPhase& phase, int16_t f,
+                           ConsoleChannel& screen, ReportFiles& reports) {
+  screen.pause(2);
+  writePooledNote(screen, plan.factors[f], phase.anova.PCTEFFECT[f]);
+  writePooledNote(reports.file(8), plan.factors[f], phase.anova.PCTEFFECT[f]);
+}
+
+void writePooledErrorNote(const PoolingPhase& phase, ConsoleChannel& screen,
+                          ReportFiles& reports) {
   const AnovaResult& anova = phase.anova;
   ReportChannel& file8 = reports.file(8);
-  for (int16_t f : phase.pooledFactors) {
-    screen.pause(2);
-    writePooledNote(screen, plan.factors[f], anova.PCTEFFECT[f]);
-    writePooledNote(file8, plan.factors[f], anova.PCTEFFECT[f]);
-  }
-
   if (anova.POOLDONE) {
     writePooledErrorLine(screen, anova);
     writePooledErrorLine(file8, anova);
@@ -92,6 +94,13 @@ void writePoolingNotes(const ExperimentPlan& plan, const PoolingPhase& phase,
     writeUnpooledErrorLine(file8, anova);
   }
   file8.endLine();
+}
+
+void writePoolingNotes(const ExperimentPlan& plan, const PoolingPhase& phase,
+                       ConsoleChannel& screen, ReportFiles& reports) {
+  for (int16_t f : phase.pooledFactors)
+    writePooledFactorNote(plan, phase, f, screen, reports);
+  writePooledErrorNote(phase, screen, reports);
 }
 
 void writeTable49Body(const ExperimentPlan& plan, const FactorEffects& effects,

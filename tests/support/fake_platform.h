@@ -32,6 +32,12 @@ class ScriptedConsole : public Console {
   bool finishOutput() override { return !outputLost_; }
   // The output is lost from now on, as on a full disk.
   void loseOutput() { outputLost_ = true; }
+  // A SIGTERM asks the program to end during pause n (1 for the first).
+  void interruptAtPause(size_t n) { interruptAt_ = n; }
+  std::optional<Interruption> interruption() const override {
+    if (interruptAt_ == 0 || pauses_.size() < interruptAt_) return std::nullopt;
+    return Interruption{"SIGTERM", 143};
+  }
 
   const std::string& transcript() const { return transcript_; }
   const std::string& errors() const { return errors_; }
@@ -49,6 +55,7 @@ class ScriptedConsole : public Console {
   int clears_ = 0;
   bool answerTooLong_ = false;
   bool outputLost_ = false;
+  size_t interruptAt_ = 0;
 };
 
 // The clock frozen at one date and time.
