@@ -3,25 +3,11 @@
 #include <cmath>
 #include <cstdint>
 
-#include "analysis/single_math.h"
 #include "run/number_forms.h"
 
 namespace {
 
 bool finite(float x) { return std::isfinite(x); }
-
-// 10 x log10 of a positive, finite argument; kNotFinite otherwise, and the
-// callers have already named the zero arguments they know the cause of.
-ExperimentSummary withRatio(ExperimentSummary summary, float factor,
-                            float argument) {
-  if (!finite(argument) || argument <= 0) {
-    summary.fault = SnFault::kNotFinite;
-    return summary;
-  }
-  summary.SNTCVALUE = factor * single::log10(argument);
-  if (!finite(summary.SNTCVALUE)) summary.fault = SnFault::kNotFinite;
-  return summary;
-}
 
 ExperimentSummary withFault(ExperimentSummary summary, SnFault fault) {
   summary.fault = fault;
@@ -50,11 +36,15 @@ ExperimentSummary summariseExperiment(const MeasuredData& data, SnType snType,
     sumOfSquares += y * y;
   }
   summary.EXPTMEAN = sum / count;
-  const float EXPTMEANSQ = sumOfSquares / count;
 
-  float EXPTINVMEAN = 0;
-  float EXPTINVSQ = 0;
-  if (snType == 2 || snType == 5) {
+  ExperimentMoments moments;
+  moments.NOBS = NOBS;
+  moments.sum = sum;
+  moments.EXPTMEAN = summary.EXPTMEAN;
+  moments.EXPTMEANSQ = sumOfSquares / count;
+
+  const SnTypeRow& row = snTypeRow(snType);
+  if (row.usesInverses) {
     float sumOfInverses = 0;
     float sumOfInverseSquares = 0;
     for (int j = 1; j <= NOBS; ++j) {
@@ -63,8 +53,8 @@ ExperimentSummary summariseExperiment(const MeasuredData& data, SnType snType,
       sumOfInverses += 1 / y;
       sumOfInverseSquares += 1 / (y * y);
     }
-    EXPTINVMEAN = sumOfInverses / count;
-    EXPTINVSQ = sumOfInverseSquares / count;
+    moments.EXPTINVMEAN = sumOfInverses / count;
+    moments.EXPTINVSQ = sumOfInverseSquares / count;
   }
 
   float sumOfDeviations = 0;
@@ -73,32 +63,16 @@ ExperimentSummary summariseExperiment(const MeasuredData& data, SnType snType,
     sumOfDeviations += d * d;
   }
   if (NOBS != 1) summary.EXPTVAR = sumOfDeviations / (count - 1);
+  moments.EXPTVAR = summary.EXPTVAR;
 
-  if (!finite(summary.EXPTMEAN) || !finite(EXPTMEANSQ) ||
+  if (!finite(summary.EXPTMEAN) || !finite(moments.EXPTMEANSQ) ||
       !finite(summary.EXPTVAR))
     return withFault(summary, SnFault::kNotFinite);
 
-  switch (snType) {
-    case 1:
-      // Stored values are deviations from YIDEAL and never negative, so a
-      // zero sum means every observation equals the ideal value.
-      if (sum == 0) return withFault(summary, SnFault::kZeroMeanSquare);
-      return withRatio(summary, -10, EXPTMEANSQ);
-    case 2:
-      return withRatio(summary, -10, EXPTINVSQ);
-    case 3:
-      if (NOBS == 1) return withFault(summary, SnFault::kOneObservation);
-      if (summary.EXPTVAR == 0)
-        return withFault(summary, SnFault::kZeroVariance);
-      if (summary.EXPTMEAN == 0) return withFault(summary, SnFault::kZeroMean);
-      return withRatio(summary, 10,
-                       summary.EXPTMEAN * summary.EXPTMEAN / summary.EXPTVAR);
-    case 4:
-      if (summary.EXPTMEAN == 0) return withFault(summary, SnFault::kZeroMean);
-      return withRatio(summary, 10, summary.EXPTMEAN * summary.EXPTMEAN);
-    default:
-      return withRatio(summary, -10, EXPTINVMEAN);
-  }
+  const SnRatio ratio = row.ratio(moments);
+  summary.SNTCVALUE = ratio.SNTCVALUE;
+  summary.fault = ratio.fault;
+  return summary;
 }
 
 std::vector<std::string> undefinedRatioLines(int i, SnFault fault) {

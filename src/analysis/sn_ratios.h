@@ -7,21 +7,11 @@
 #include <vector>
 
 #include "analysis/analysis_records.h"
+#include "analysis/sn_types.h"
 #include "data/measured_data.h"
 #include "run/run_options.h"
 #include "plan/experiment_plan.h"
 #include "run/run_stopped.h"
-
-// Why an experiment has no S/N ratio.
-enum class SnFault {
-  kNone,
-  kZeroMeanSquare,  // smaller-the-better: the logarithm of 0
-  kZeroValue,       // larger-the-better, type 5: 1 / 0
-  kOneObservation,  // nominal-the-best with NOBS 1: the variance stays 0
-  kZeroVariance,    // nominal-the-best: division by a variance of 0
-  kZeroMean,        // nominal-the-best, mean: the logarithm of 0
-  kNotFinite,       // a sum or the ratio overflowed or underflowed
-};
 
 // One experiment reduced to its mean and S/N ratio, all in single
 // precision. SNTCVALUE is meaningful only when `fault` is kNone.

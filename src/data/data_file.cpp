@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/sn_types.h"
 #include "data/data_warnings.h"
 #include "plan/item_source.h"
 #include "run/number_forms.h"
@@ -121,7 +122,7 @@ void readAllMeasurements(ItemSource& reader, const RunOptions& options,
   if (!std::isfinite(data.YIDEALFILE))
     stopRun({"  IDEAL VALUE IS TOO LARGE FOR THIS PROGRAM", kCorrectDataFile});
   read.idealRead = true;
-  data.YIDEAL = options.snType == 1 ? data.YIDEALFILE : 0.0f;
+  data.YIDEAL = snTypeRow(options.snType).fromIdeal ? data.YIDEALFILE : 0.0f;
 
   data.YMAX = -1e15f;
   data.YMIN = 1e15f;
@@ -224,12 +225,10 @@ std::optional<DataInconsistency> checkDataConsistency(
   const float YMAX = data.YMAX;
   const float YMIN = data.YMIN;
   const float YIDEAL = data.YIDEAL;
-  // Smaller-the-better measures the distance to the ideal value, which
-  // cannot lie inside the measured range.
-  const bool ruleA = snType == 1 && YMIN < YIDEAL && YIDEAL < YMAX;
-  // Every value equals the ideal in force: nothing to take a ratio of.
-  const bool ruleB = !ruleA && snType != 3 && YMAX <= YIDEAL && YIDEAL <= YMIN;
-  if (!ruleA && !ruleB) return std::nullopt;
+  const DataConsistency found =
+      snTypeRow(snType).consistency(YMIN, YMAX, YIDEAL);
+  if (found == DataConsistency::kConsistent) return std::nullopt;
+  const bool ruleB = found == DataConsistency::kAllAtIdeal;
   std::string range = " YMAX = " + printedNumberText(YMAX) + " , YMIN = " +
                       printedNumberText(YMIN);
   if (ruleB) range += "  AND  YIDEAL = " + printedNumberText(YIDEAL);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "analysis/sn_types.h"
 #include "analysis/textbook_anova.h"
 #include "analysis/variance.h"
 #include "driver/command_line.h"
@@ -13,11 +14,6 @@ namespace {
 
 // Labels stand in 14 columns, values after them.
 constexpr int kLabelWidth = 14;
-
-const char* const kSnTypeWords[] = {
-    "", "1 smaller-the-better", "2 larger-the-better", "3 nominal-the-best",
-    "4 mean (for an adjustment factor)", "5 the fifth type",
-};
 
 // Factor letters and names in the response table.
 constexpr int kFactorWidth = 14;
@@ -81,7 +77,9 @@ std::string experimentSummary(const Experiment& experiment,
   auto line = [&text](const std::string& s) { text += s + "\n"; };
 
   line(experiment.parFileName + ": " + trimmed(plan.experimentTitle));
-  line(label("S/N type") + kSnTypeWords[options.snType]);
+  const SnTypeRow& type = snTypeRow(options.snType);
+  line(label("S/N type") + std::to_string(snTypeNumber(type.type)) + " " +
+       type.summaryName);
   // The data file's warnings, accepted on the command line.
   for (size_t w = 0; w < records.dataWarnings.list.size(); ++w) {
     const DataWarning& warning = records.dataWarnings.list[w];

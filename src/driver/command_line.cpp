@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 
+#include "analysis/sn_types.h"
 #include "confirmation/confirmation_file.h"
 #include "driver/data_file_given.h"
 #include "driver/questions.h"
@@ -63,11 +64,10 @@ std::optional<std::string> single(const std::vector<std::string>& values,
 
 SnType snTypeOf(const std::string& value) {
   const std::string word = lowerCase(value);
-  const char* const names[] = {"", "smaller", "larger", "nominal", "mean"};
-  for (int16_t type = 1; type <= 4; ++type)
-    if (word == names[type]) return type;
-  if (word.size() == 1 && word[0] >= '1' && word[0] <= '5')
-    return static_cast<SnType>(word[0] - '0');
+  for (const SnTypeRow& row : snTypeRows())
+    if (row.optionWord && word == row.optionWord) return row.type;
+  if (word.size() == 1 && word[0] >= '0' && word[0] <= '9')
+    if (auto type = snTypeNumbered(word[0] - '0')) return *type;
   refuseValue("--sn", kSnExpected, value);
 }
 

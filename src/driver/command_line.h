@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/sn_types.h"
 #include "run/run_options.h"
 
 // One parameter file of a run from the command line and the names it
@@ -19,7 +20,7 @@ struct Experiment {
 // for every experiment.
 struct BatchRequest {
   std::vector<Experiment> experiments;
-  SnType snType = 1;
+  SnType snType = kDefaultSnType;
   NoisePlanChoice noisePlan = NoisePlanChoice::kArray;
   bool noisePlanGiven = false;
   // Nominal first, then the evaluated settings in their order.

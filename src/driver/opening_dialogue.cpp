@@ -1,7 +1,10 @@
 #include "driver/opening_dialogue.h"
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
+#include "analysis/sn_types.h"
 #include "driver/data_file_given.h"
 #include "driver/questions.h"
 #include "outputs/output_files.h"
@@ -162,17 +165,26 @@ SnType askSnType(ConsoleChannel& screen, const std::string& experimentTitle) {
   screen.writeLine(experimentTitle);
   screen.endLine();
   screen.writeLine(" REQUEST FROM USER HIS CHOICE OF SNRATIO");
+  // The types on the menu, three to a line pair: the names, then under
+  // each its key; an empty line between the pairs.
+  std::vector<const SnTypeRow*> offered;
+  for (const SnTypeRow& row : snTypeRows())
+    if (row.menuName) offered.push_back(&row);
   for (;;) {
-    screen.writeLine(
-        " (1) SMALLER-THE-BETTER  (2) LARGER-THE-BETTER (3) NOMINAL-THE-BEST ");
-    screen.writeLine(
-        "     TYPE --> 1 (DEFAULT)    TYPE --> 2            TYPE --> 3         "
-        "  ");
-    screen.endLine();
-    screen.writeLine(" (4) MEAN OR AVEARGE  ");
-    screen.writeLine("     TYPE --> 4");
+    for (size_t first = 0; first < offered.size(); first += 3) {
+      if (first > 0) screen.endLine();
+      const size_t last = std::min(first + 3, offered.size());
+      std::string names = " ";
+      std::string keys = "     ";
+      for (size_t k = first; k < last; ++k) {
+        names += offered[k]->menuName;
+        keys += offered[k]->menuKey;
+      }
+      screen.writeLine(names);
+      screen.writeLine(keys);
+    }
     std::optional<int16_t> answer = askIntegerOrEmpty(screen);
-    if (!answer) return 1;
-    if (*answer >= 1 && *answer <= 5) return *answer;
+    if (!answer) return kDefaultSnType;
+    if (auto type = snTypeNumbered(*answer)) return *type;
   }
 }

@@ -51,7 +51,8 @@ std::optional<std::string> parameterFileFor(const std::string& answer);
 std::optional<std::string> dataFileFor(const std::string& answer,
                                        const std::string& defaultName);
 
-// The experiment title, then the S/N menu until an answer from 1 to 5.
+// The experiment title, then the S/N menu until an answer that is the
+// number of a type (an empty one: the default).
 SnType askSnType(ConsoleChannel& screen, const std::string& experimentTitle);
 
 #endif  // L9STATIC_DRIVER_OPENING_DIALOGUE_H_

@@ -1,6 +1,7 @@
 #include "driver/settings_dialogue.h"
 
 #include "analysis/prediction.h"
+#include "analysis/sn_types.h"
 #include "platform/clock.h"
 #include "platform/random.h"
 #include "report/console_channel.h"
@@ -62,7 +63,7 @@ SettingsOutcome predictForSettings(const SettingsPrediction& prediction,
                                    ReportChannel& screen, ReportChannel& file7,
                                    const Clock& clock, Random& random) {
   std::vector<float> draws;
-  if (prediction.snType >= 1 && prediction.snType <= 4)
+  if (snTypeRow(prediction.snType).reading)
     draws = verificationDraws(readingsInputs(prediction), clock, random);
   const SettingsOutcome outcome = settingsOutcome(prediction, draws);
   writeSettingsReport(prediction, outcome, screen, file7);

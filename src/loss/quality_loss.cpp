@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "analysis/single_math.h"
+#include "analysis/sn_types.h"
 
 namespace {
 
@@ -19,10 +20,12 @@ LossAt lossAt(float k, float snRatio, const LossAt* nominal) {
 
 }  // namespace
 
-bool lossDefinedFor(SnType snType) { return snType == 1 || snType == 2; }
+bool lossDefinedFor(SnType snType) {
+  return snTypeRow(snType).lossCoefficient != nullptr;
+}
 
 float lossCoefficient(SnType snType, float cost, float limit) {
-  return snType == 2 ? cost * (limit * limit) : cost / (limit * limit);
+  return snTypeRow(snType).lossCoefficient(cost, limit);
 }
 
 float lossPerPart(float k, float snRatio) {

@@ -36,6 +36,7 @@ struct QualityLoss {
 // larger-the-better only.
 bool lossDefinedFor(SnType snType);
 
+// Only for a type the loss is formed for.
 float lossCoefficient(SnType snType, float cost, float limit);
 
 // k x 10 to the power (-S/N / 10).

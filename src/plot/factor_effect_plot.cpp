@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "analysis/sn_types.h"
 #include "outputs/output_files.h"
 #include "plot/graphics_surface.h"
 #include "plot/plot_picture.h"
@@ -40,9 +41,7 @@ int levelCountOf(const ControlFactor& factor) {
   return std::clamp<int>(factor.levelCount, 1, 3);
 }
 
-const char* snTypeName(SnType type) {
-  return type >= 1 && type <= 5 ? kSnTypeNames[type] : "";
-}
+const char* snTypeName(SnType type) { return snTypeRow(type).reportName; }
 
 void drawFactor(GraphicsSurface& surface, const PlotScale& scale,
                 const PlotLayout& layout, int f, const ControlFactor& factor,

@@ -1,5 +1,6 @@
 #include "report/report_header.h"
 
+#include "analysis/sn_types.h"
 #include "platform/clock.h"
 #include "report/console_channel.h"
 #include "report/report_files.h"
@@ -7,7 +8,7 @@
 std::string buildReportHeader(SnType snType, const std::string& todayText,
                               const std::string& baseName,
                               const Clock& clock) {
-  const char* name = snType >= 1 && snType <= 5 ? kSnTypeNames[snType] : "";
+  const char* name = snTypeRow(snType).reportName;
   return std::string("TAGUCHI METHOD. L9 EXPT..") + name + "..VOSK.." +
          todayText + " " + clock.timeText().substr(0, 5) + "//" + baseName +
          "//";

@@ -241,8 +241,9 @@ void appendLossSection(const RunResults& r, std::string& out) {
   const QualityLoss& loss = *r.loss;
   out += "<section id=\"loss\">\n<h2>Loss in money</h2>\n";
   out += "<p>k = " + fixedText(loss.k, 4) +
-         (r.options.snType == 2 ? " = COST &#215; LIMIT&#178;"
-                                : " = COST / LIMIT&#178;") +
+         (r.options.snType == SnType::kLargerTheBetter
+              ? " = COST &#215; LIMIT&#178;"
+              : " = COST / LIMIT&#178;") +
          " with COST " + fixedText(loss.cost, 2) + " and LIMIT " +
          fixedText(loss.limit, 4) +
          "; the loss per part is k &#215; 10<sup>&#8722;S/N / 10</sup> at "

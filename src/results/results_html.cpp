@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/sn_types.h"
 #include "analysis/textbook_anova.h"
 #include "analysis/variance.h"
 #include "analysis/variation.h"
@@ -202,8 +203,7 @@ void titleBlock(const RunResults& r, std::string& out) {
     esc(out, r.data.QCUNITS);
     out += ")</dd>\n";
     term("S/N ratio type");
-    const SnType type = r.options.snType;
-    if (type >= 1 && type <= 5) esc(out, kSnTypeNames[type]);
+    esc(out, snTypeRow(r.options.snType).reportName);
     out += "</dd>\n";
   }
   term("Date");
@@ -826,7 +826,7 @@ void settingsSection(const RunResults& r, int decimals, std::string& out) {
     out += "</section>\n";
     return;
   }
-  const bool nominalBest = r.options.snType == 3;
+  const bool nominalBest = r.options.snType == SnType::kNominalTheBest;
   out += "<table>\n<caption>Settings passes: predicted S/N ratio and ";
   if (nominalBest) {
     out += "fractional variation";

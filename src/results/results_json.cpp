@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/sn_types.h"
 #include "analysis/textbook_anova.h"
 #include "analysis/variance.h"
 #include "plan/orthogonal_arrays.h"
@@ -333,11 +334,9 @@ void dataPart(JsonWriter& w, const RunResults& r) {
     w.numberMember("YMAX", data.YMAX).numberMember("YMIN", data.YMIN);
   else
     w.nullMember("YMAX").nullMember("YMIN");
-  const SnType type = r.options.snType;
+  const SnTypeRow& type = snTypeRow(r.options.snType);
   w.key("snType").beginObject();
-  w.member("number", type).member(
-      "name", type >= 1 && type <= 5 ? trimmedView(kSnTypeNames[type])
-                                     : std::string_view());
+  w.member("number", snTypeNumber(type.type)).member("name", type.jsonName);
   w.endObject();
   summaryColumn("snRatios", r.summaries.SNTCVALUE);
   w.endObject();

@@ -5,9 +5,15 @@
 #include <string>
 #include <vector>
 
-// S/N ratio types: 1 smaller-the-better, 2 larger-the-better,
-// 3 nominal-the-best, 4 mean, 5 the fifth type (accepted, not on the menu).
-using SnType = int16_t;
+// The S/N ratio types by the numbers the user chooses them by. Their
+// names and formulas stand in one table, analysis/sn_types.h.
+enum class SnType : int16_t {
+  kSmallerTheBetter = 1,
+  kLargerTheBetter = 2,
+  kNominalTheBest = 3,
+  kMean = 4,   // for an adjustment factor
+  kFifth = 5,  // accepted, not on the menu
+};
 
 // The levels of one settings pass as they were given: a list such as
 // "1,2,3,1", or the optimum levels of the analysis. Whether a list fits the
@@ -32,7 +38,7 @@ struct RunOptions {
   std::string baseName;    // 0 to 7 characters, stem of the report files
   std::string parFileName;
   std::string datFileName;
-  SnType snType = 1;
+  SnType snType = SnType::kSmallerTheBetter;
   NoisePlanChoice noisePlan = NoisePlanChoice::kArray;
   // The settings passes: nominal first, then the optimum pass, then new
   // settings. No pass at all ends the settings at once.
@@ -49,17 +55,6 @@ struct RunOptions {
   bool lossGiven = false;
   float lossCost = 0;
   float lossLimit = 0;
-};
-
-// The name of each S/N type in the report header, indexed by SnType; the
-// blanks around the names belong to them.
-inline const char* const kSnTypeNames[] = {
-    "",
-    " SMALLER-THE-BETTER ",
-    " LARGER-THE-BETTER ",
-    " NOMINAL-THE-BEST ",
-    " MEAN (FOR ADJ FACTOR)",
-    " CASE # 5 (NAME)",
 };
 
 // mm-dd-yy from the clock's mm-dd-yyyy.

@@ -2,23 +2,15 @@
 
 #include <cmath>
 
-#include "analysis/single_math.h"
+#include "analysis/sn_types.h"
 
 std::optional<float> nominalValue(const SettingsPrediction& p) {
-  const float power = single::tenToThe(-p.snNominal / 20);
-  switch (static_cast<int>(p.snType)) {
-    case 1:
-      // Below the ideal value when every value lay at or below it, as the
-      // report decides it.
-      return p.YIDEAL >= p.YMAX ? std::fabs(p.YIDEAL - power)
-                                : std::fabs(p.YIDEAL + power);
-    case 2:
-      return 1 / power;
-    case 3:
-      return power;
-    case 4:
-      return single::tenToThe(p.snNominal / 20);
-    default:
-      return std::nullopt;
-  }
+  const SnTypeRow& row = snTypeRow(p.snType);
+  if (!row.valueOf) return std::nullopt;
+  const float value = row.valueOf(p.snNominal);
+  if (!row.fromIdeal) return value;
+  // A distance from the ideal value: below it when every value lay at or
+  // below it, as the report decides it.
+  return p.YIDEAL >= p.YMAX ? std::fabs(p.YIDEAL - value)
+                            : std::fabs(p.YIDEAL + value);
 }

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "analysis/single_math.h"
+#include "analysis/sn_types.h"
 
 const char kRatioLabel[] = "  stdev/u RATIO";
 
@@ -13,8 +13,9 @@ namespace {
 SettingsOutcome smallerTheBetter(const SettingsPrediction& p) {
   const float ideal = p.YIDEAL;
   const float k = p.PREDERRRATIO;
-  const float dn = single::tenToThe(-p.snNominal / 20);
-  const float dO = single::tenToThe(-p.snSettings / 20);
+  const auto valueOf = snTypeRow(p.snType).valueOf;
+  const float dn = valueOf(p.snNominal);
+  const float dO = valueOf(p.snSettings);
   // The data check has stopped any run with the ideal value strictly inside
   // the measured range; on the upper bound both cases hold and the lower one
   // is taken.
@@ -25,13 +26,13 @@ SettingsOutcome smallerTheBetter(const SettingsPrediction& p) {
     ao = std::fabs(ideal - dO);
     low = std::fabs(ideal - dO * k);
     high = std::fabs(ideal - dO / k);
-    mean = ideal - single::tenToThe(-p.OVMEAN / 20);
+    mean = ideal - valueOf(p.OVMEAN);
   } else {
     an = std::fabs(ideal + dn);
     ao = std::fabs(ideal + dO);
     low = std::fabs(dO / k + ideal);
     high = std::fabs(k * dO + ideal);
-    mean = single::tenToThe(-p.OVMEAN / 20) + ideal;
+    mean = valueOf(p.OVMEAN) + ideal;
   }
   return SettingsOutcome{true, an, ao, low, high, dn - dO, mean, {}};
 }
@@ -40,9 +41,10 @@ SettingsOutcome smallerTheBetter(const SettingsPrediction& p) {
 // characteristic itself.
 SettingsOutcome largerTheBetter(const SettingsPrediction& p) {
   const float k = p.PREDERRRATIO;
-  const float vn = 1 / single::tenToThe(-p.snNominal / 20);
-  const float vo = 1 / single::tenToThe(-p.snSettings / 20);
-  const float mean = 1 / single::tenToThe(-p.OVMEAN / 20);
+  const auto valueOf = snTypeRow(p.snType).valueOf;
+  const float vn = valueOf(p.snNominal);
+  const float vo = valueOf(p.snSettings);
+  const float mean = valueOf(p.OVMEAN);
   return SettingsOutcome{true, vn, vo, vo / k, k * vo, vo - vn, mean, {}};
 }
 
@@ -51,18 +53,20 @@ SettingsOutcome largerTheBetter(const SettingsPrediction& p) {
 // variation over the judged one: how many times smaller the spread becomes.
 SettingsOutcome nominalTheBest(const SettingsPrediction& p) {
   const float k = p.PREDERRRATIO;
-  const float fn = single::tenToThe(-p.snNominal / 20);
-  const float fo = single::tenToThe(-p.snSettings / 20);
-  const float mean = single::tenToThe(-p.OVMEAN / 20);
+  const auto valueOf = snTypeRow(p.snType).valueOf;
+  const float fn = valueOf(p.snNominal);
+  const float fo = valueOf(p.snSettings);
+  const float mean = valueOf(p.OVMEAN);
   return SettingsOutcome{true, fn, fo, fo / k, k * fo, fn / fo, mean, {}};
 }
 
 // Mean (for the adjustment factor): the S/N ratio stands for the mean.
 SettingsOutcome meanValue(const SettingsPrediction& p) {
   const float k = p.PREDERRRATIO;
-  const float vn = single::tenToThe(p.snNominal / 20);
-  const float vo = single::tenToThe(p.snSettings / 20);
-  const float mean = single::tenToThe(p.OVMEAN / 20);
+  const auto valueOf = snTypeRow(p.snType).valueOf;
+  const float vn = valueOf(p.snNominal);
+  const float vo = valueOf(p.snSettings);
+  const float mean = valueOf(p.OVMEAN);
   return SettingsOutcome{true, vn, vo, vo / k, k * vo, vo - vn, mean, {}};
 }
 
@@ -73,10 +77,10 @@ VerificationInputs readingsInputs(const SettingsPrediction& p) {
   inputs.snType = p.snType;
   inputs.s = p.snSettings;
   inputs.d = p.PREDERR;
-  if (p.snType == 1) {
+  if (snTypeRow(p.snType).fromIdeal) {
     inputs.ideal = p.YIDEAL;
     inputs.sign = p.YIDEAL >= p.YMAX ? -1.0f : 1.0f;
-  } else if (p.snType == 3) {
+  } else if (p.snType == SnType::kNominalTheBest) {
     inputs.ideal = p.YIDEALFILE;
     inputs.sign = -1;
     inputs.units = p.QCUNITS;
@@ -87,22 +91,23 @@ VerificationInputs readingsInputs(const SettingsPrediction& p) {
 SettingsOutcome settingsOutcome(const SettingsPrediction& prediction,
                                 const std::vector<float>& draws) {
   SettingsOutcome outcome;
+  // A type without an inverse has no conversion back to the quality
+  // characteristic; its pass shows the settings block only.
+  if (!snTypeRow(prediction.snType).valueOf) return SettingsOutcome{};
   switch (prediction.snType) {
-    case 1:
+    case SnType::kSmallerTheBetter:
       outcome = smallerTheBetter(prediction);
       break;
-    case 2:
+    case SnType::kLargerTheBetter:
       outcome = largerTheBetter(prediction);
       break;
-    case 3:
+    case SnType::kNominalTheBest:
       outcome = nominalTheBest(prediction);
       break;
-    case 4:
+    case SnType::kMean:
       outcome = meanValue(prediction);
       break;
-    default:
-      // The fifth type has no conversion back to the quality
-      // characteristic; its pass shows the settings block only.
+    case SnType::kFifth:
       return SettingsOutcome{};
   }
   outcome.readings = verificationValues(readingsInputs(prediction), draws);

@@ -13,7 +13,7 @@ extern const char kRatioLabel[];
 
 // What the prediction report of one pass is made from.
 struct SettingsPrediction {
-  SnType snType = 1;
+  SnType snType = SnType::kSmallerTheBetter;
   float YIDEALFILE = 0;
   float YIDEAL = 0;
   float YMAX = 0;

@@ -1,14 +1,6 @@
 #include "settings/verification_readings.h"
 
-#include <cmath>
-
-#include "analysis/single_math.h"
-
-namespace {
-
-float signOf(float r) { return r > 0 ? 1.0f : r < 0 ? -1.0f : 0.0f; }
-
-}  // namespace
+#include "analysis/sn_types.h"
 
 int secondsSeed(const std::string& timeText) {
   if (timeText.size() < 2) return 0;
@@ -19,30 +11,13 @@ int secondsSeed(const std::string& timeText) {
 }
 
 float verificationReading(const VerificationInputs& inputs, float r) {
-  const float s = inputs.s;
-  const float d = inputs.d;
-  switch (inputs.snType) {
-    case 1:
-      return std::fabs(inputs.ideal +
-                       inputs.sign * single::tenToThe((-s + d * r) / 20));
-    case 2:
-      return 1 / single::tenToThe((-s + d * r) / 20);
-    case 3: {
-      // The fractional variation of the disturbed S/N ratio, taken above or
-      // below the ideal value by the sign of the draw.
-      const float f = single::tenToThe((s + d * r) * inputs.sign / 20);
-      return (signOf(r) * f + 1) * inputs.ideal;
-    }
-    case 4:
-      return single::tenToThe((s + d * r) * inputs.sign / 20);
-    default:
-      return 0;
-  }
+  const auto reading = snTypeRow(inputs.snType).reading;
+  if (!reading) return 0;
+  return reading(inputs.s, inputs.d, r, inputs.ideal, inputs.sign);
 }
 
 int readingCount(const VerificationInputs& inputs) {
-  if (inputs.snType < 1 || inputs.snType > 4) return 0;
-  return inputs.count;
+  return snTypeRow(inputs.snType).reading ? inputs.count : 0;
 }
 
 std::vector<float> verificationValues(const VerificationInputs& inputs,

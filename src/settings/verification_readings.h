@@ -10,7 +10,7 @@
 // What one block of verification readings is drawn from.
 struct VerificationInputs {
   int16_t count = 8;
-  SnType snType = 1;
+  SnType snType = SnType::kSmallerTheBetter;
   float s = 0;  // snSettings: the predicted S/N ratio in dB
   float d = 0;  // PREDERR: two standard deviations of the prediction error
   // Smaller-the-better: YIDEAL; nominal-the-best: YIDEALFILE; else unused.
@@ -21,13 +21,12 @@ struct VerificationInputs {
   std::string units;  // nominal-the-best only: QCUNITS
 };
 
-// The number of readings of a block: those of S/N types 1 to 4, none for
-// the others.
+// The number of readings of a block: none for an S/N type without a
+// settings inverse.
 int readingCount(const VerificationInputs& inputs);
 
 // One reading for each uniform draw u in [0, 1) of `draws`, taken as the
-// draw r = (u - 0.5) / 0.5 from -1 up to 1; none for S/N types other than 1
-// to 4.
+// draw r = (u - 0.5) / 0.5 from -1 up to 1; none where readingCount is 0.
 std::vector<float> verificationValues(const VerificationInputs& inputs,
                                       const std::vector<float>& draws);
 

@@ -14,7 +14,7 @@ namespace {
 void writeHeading(ReportChannel& channel, const VerificationInputs& inputs) {
   channel.writeText(" ");
   channel.writeNumber(inputs.count);
-  if (inputs.snType == 3) {
+  if (inputs.snType == SnType::kNominalTheBest) {
     channel.writeText(
         " (RANDOM) VERIFICATION READINGS ARE GIVEN FOR IDEAL-VALUE =");
     channel.writeText(plainNumberText(inputs.ideal));

@@ -198,16 +198,18 @@ void writeSettingsReport(const SettingsPrediction& prediction,
                          const SettingsOutcome& outcome, ReportChannel& screen,
                          ReportChannel& file7) {
   const Channels out{screen, file7};
+  // Each type words its report in a layout of its own; a type without a
+  // settings inverse has none.
   switch (prediction.snType) {
-    case 1:
+    case SnType::kSmallerTheBetter:
       return smallerTheBetter(out, prediction, outcome);
-    case 2:
+    case SnType::kLargerTheBetter:
       return largerTheBetter(out, prediction, outcome);
-    case 3:
+    case SnType::kNominalTheBest:
       return nominalTheBest(out, prediction, outcome);
-    case 4:
+    case SnType::kMean:
       return meanValue(out, prediction, outcome);
-    default:
+    case SnType::kFifth:
       return;
   }
 }

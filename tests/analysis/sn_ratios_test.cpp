@@ -38,29 +38,33 @@ TEST(SnRatios, WorkedValuesOfEveryType) {
     std::vector<float> values;
     float ratio;
   } cases[] = {
-      {1, {1, 2, 3}, -6.690f},  // -10 log10 (14/3)
-      {2, {2, 4}, 8.062f},      // mean of 1/y^2 = 0.15625
-      {3, {9, 10, 11}, 20.0f},  // mean 10, variance 1
-      {4, {9, 10, 11}, 20.0f},  // 10 log10 100
-      {5, {2, 4}, 4.260f},      // mean of 1/y = 0.375
-      {1, {2}, -6.021f},        // one observation: -10 log10 4
-      {2, {2}, 6.021f},
-      {4, {2}, 6.021f},
-      {5, {2}, 3.010f},
+      {SnType::kSmallerTheBetter, {1, 2, 3}, -6.690f},  // -10 log10 (14/3)
+      {SnType::kLargerTheBetter, {2, 4}, 8.062f},     // mean of 1/y^2 = 0.15625
+      {SnType::kNominalTheBest, {9, 10, 11}, 20.0f},  // mean 10, variance 1
+      {SnType::kMean, {9, 10, 11}, 20.0f},            // 10 log10 100
+      {SnType::kFifth, {2, 4}, 4.260f},               // mean of 1/y = 0.375
+      {SnType::kSmallerTheBetter,
+       {2},
+       -6.021f},  // one observation: -10 log10 4
+      {SnType::kLargerTheBetter, {2}, 6.021f},
+      {SnType::kMean, {2}, 6.021f},
+      {SnType::kFifth, {2}, 3.010f},
   };
   for (const auto& c : cases) {
     const MeasuredData data = dataOf({c.values});
     for (int i : {1, 9}) {
       const ExperimentSummary summary = summariseExperiment(data, c.type, i);
-      EXPECT_EQ(SnFault::kNone, summary.fault) << "type " << c.type;
-      EXPECT_NEAR(c.ratio, summary.SNTCVALUE, 6e-4) << "type " << c.type;
+      EXPECT_EQ(SnFault::kNone, summary.fault)
+          << "type " << snTypeNumber(c.type);
+      EXPECT_NEAR(c.ratio, summary.SNTCVALUE, 6e-4)
+          << "type " << snTypeNumber(c.type);
     }
   }
 }
 
 TEST(SnRatios, NominalTheBestUsesTheSampleVariance) {
   const ExperimentSummary summary =
-      summariseExperiment(dataOf({{9, 10, 11}}), 3, 1);
+      summariseExperiment(dataOf({{9, 10, 11}}), SnType::kNominalTheBest, 1);
   EXPECT_EQ(10.0f, summary.EXPTMEAN);
   EXPECT_EQ(1.0f, summary.EXPTVAR);
   EXPECT_EQ(20.0f, summary.SNTCVALUE);
@@ -74,7 +78,7 @@ TEST_F(SnRatiosRunTest, WritesTable45WorkSheetAndConsole) {
   ExperimentPlan plan = fourFactorPlan();
   MeasuredData data = dataOf({{9, 10, 11}});
   writeTable45Header(plan, data, reports.file(5));
-  const SnRatios SNTCVALUE = runSnRatios(data, 4, screen, reports);
+  const SnRatios SNTCVALUE = runSnRatios(data, SnType::kMean, screen, reports);
   for (int i = 1; i <= 9; ++i) EXPECT_EQ(20.0f, SNTCVALUE[i]);
 
   const std::vector<std::string> want = {
@@ -146,7 +150,7 @@ TEST(SnRatioPhase, ShownMeanUndoesTheDeviationFromTheIdeal) {
     MeasuredData data = dataOf({{1, 2}});  // deviations 1 and 2
     data.YIDEAL = c.YIDEAL;
     data.YMAX = c.YMAX;
-    const SnRatioPhase phase = computeSnRatios(data, 1);
+    const SnRatioPhase phase = computeSnRatios(data, SnType::kSmallerTheBetter);
     EXPECT_FALSE(phase.stop);
     EXPECT_EQ(9, phase.summaries.computed);
     for (int i = 1; i <= 9; ++i) {
@@ -166,34 +170,55 @@ TEST(SnRatioPhase, UndefinedRatioStopsAtItsExperiment) {
     SnFault fault;
     std::vector<std::string> message;
   } cases[] = {
-      {1, {0, 0}, 3, SnFault::kZeroMeanSquare,
+      {SnType::kSmallerTheBetter,
+       {0, 0},
+       3,
+       SnFault::kZeroMeanSquare,
        {" S/N RATIO OF EXPERIMENT 3 IS UNDEFINED",
         " ITS MEAN SQUARE IS 0: LOGARITHM OF ZERO",
         " (EVERY OBSERVATION EQUALS THE IDEAL VALUE)"}},
-      {2, {4, 0}, 5, SnFault::kZeroValue,
+      {SnType::kLargerTheBetter,
+       {4, 0},
+       5,
+       SnFault::kZeroValue,
        {" S/N RATIO OF EXPERIMENT 5 IS UNDEFINED",
         " A MEASURED VALUE IS 0: DIVISION BY ZERO"}},
-      {5, {0, 4}, 1, SnFault::kZeroValue,
+      {SnType::kFifth,
+       {0, 4},
+       1,
+       SnFault::kZeroValue,
        {" S/N RATIO OF EXPERIMENT 1 IS UNDEFINED",
         " A MEASURED VALUE IS 0: DIVISION BY ZERO"}},
-      {3, {7, 7}, 2, SnFault::kZeroVariance,
+      {SnType::kNominalTheBest,
+       {7, 7},
+       2,
+       SnFault::kZeroVariance,
        {" S/N RATIO OF EXPERIMENT 2 IS UNDEFINED",
         " ITS VARIANCE IS 0: DIVISION BY ZERO",
         " (ALL ITS OBSERVATIONS ARE EQUAL)"}},
-      {4, {0, 0}, 9, SnFault::kZeroMean,
+      {SnType::kMean,
+       {0, 0},
+       9,
+       SnFault::kZeroMean,
        {" S/N RATIO OF EXPERIMENT 9 IS UNDEFINED",
         " ITS MEAN IS 0: LOGARITHM OF ZERO"}},
       // Squares beyond the single-precision range, and a reciprocal square
       // of a reading near 1E-20.
-      {1, {3e19f, 3e19f}, 4, SnFault::kNotFinite,
+      {SnType::kSmallerTheBetter,
+       {3e19f, 3e19f},
+       4,
+       SnFault::kNotFinite,
        {" S/N RATIO OF EXPERIMENT 4 IS UNDEFINED",
         " ITS VALUES ARE TOO LARGE OR TOO SMALL FOR SINGLE PRECISION"}},
-      {2, {1e-20f, 1}, 6, SnFault::kNotFinite,
+      {SnType::kLargerTheBetter,
+       {1e-20f, 1},
+       6,
+       SnFault::kNotFinite,
        {" S/N RATIO OF EXPERIMENT 6 IS UNDEFINED",
         " ITS VALUES ARE TOO LARGE OR TOO SMALL FOR SINGLE PRECISION"}},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE("type " + std::to_string(c.type));
+    SCOPED_TRACE("type " + std::to_string(snTypeNumber(c.type)));
     std::vector<std::vector<float>> rows(9, {2, 3});
     rows[c.experiment - 1] = c.bad;
     const SnRatioPhase phase = computeSnRatios(dataOf(rows), c.type);
@@ -212,7 +237,8 @@ TEST(SnRatioPhase, UndefinedRatioStopsAtItsExperiment) {
 }
 
 TEST(SnRatioPhase, NominalTheBestNeedsTwoObservations) {
-  const SnRatioPhase phase = computeSnRatios(dataOf({{5}}), 3);
+  const SnRatioPhase phase =
+      computeSnRatios(dataOf({{5}}), SnType::kNominalTheBest);
   ASSERT_TRUE(phase.stop);
   EXPECT_EQ((std::vector<std::string>{
                 " S/N RATIO OF EXPERIMENT 1 IS UNDEFINED",
@@ -228,7 +254,7 @@ TEST(SnRatioPhase, NominalTheBestNeedsTwoObservations) {
 TEST_F(SnRatiosRunTest, AStopWritesTheExperimentsBeforeIt) {
   std::vector<std::vector<float>> rows(9, {2, 3});
   rows[3] = {0, 0};
-  const SnRatioPhase phase = computeSnRatios(dataOf(rows), 4);
+  const SnRatioPhase phase = computeSnRatios(dataOf(rows), SnType::kMean);
   writeSnRatios(phase, screen, reports);
   EXPECT_EQ(3u, reportFile(5).size());
   EXPECT_EQ(3u, reportFile(7).size());

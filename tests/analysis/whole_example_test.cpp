@@ -78,7 +78,7 @@ TEST_F(WholeExampleTest, SmallerTheBetterWithTwoFactorsPooled) {
                  {1.14f, 1.19f, 1.12f, 1.14f}});
   data.QCNAME = "  SHRINKAGE ";
   data.QCUNITS = " PERCENT    ";
-  analyse(1);
+  analyse(SnType::kSmallerTheBetter);
 
   EXPECT_EQ(from(reportFile(5), 6), (std::vector<std::string>{
       "    |  No.         A   B   C   D        (  PERCENT     )    (dB)  |",
@@ -240,7 +240,7 @@ TEST_F(WholeExampleTest, MeanWithADummyLevelFactor) {
                  {21.4f, 20.6f, 21.8f, 21.8f, 21.9f, 21.0f, 22.0f, 22.0f},
                  {18.7f, 18.3f, 19.2f, 18.7f, 19.1f, 18.9f, 19.4f, 19.0f},
                  {17.0f, 17.0f, 17.4f, 17.4f, 17.3f, 17.2f, 18.0f, 17.8f}});
-  analyse(4);
+  analyse(SnType::kMean);
 
   const std::vector<std::string> file5 = reportFile(5);
   ASSERT_EQ(21u, file5.size());

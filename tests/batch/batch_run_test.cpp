@@ -1430,7 +1430,7 @@ TEST(CommandLine, NamesAndChoices) {
        "--nominal", "optimum", "PAINT", "--evaluate", "1,1,1,1", "other.txt"});
   ASSERT_EQ(CommandLine::Action::kBatch, line.action) << line.error;
   const BatchRequest& batch = line.batch;
-  EXPECT_EQ(3, batch.snType);
+  EXPECT_EQ(SnType::kNominalTheBest, batch.snType);
   ASSERT_EQ(3u, batch.experiments.size());
   EXPECT_EQ("trials/spld4.par", batch.experiments[0].parFileName);
   EXPECT_EQ("spld4", batch.experiments[0].baseName);

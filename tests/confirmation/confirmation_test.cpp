@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "analysis/analysis_fixture.h"
+#include "analysis/sn_types.h"
 
 namespace {
 
@@ -38,7 +39,8 @@ struct FlatAnalysis {
     std::vector<ConfirmationLine> lines;
     for (size_t k = 0; k < runs.size(); ++k)
       lines.push_back({static_cast<int>(k + 1), runs[k]});
-    return confirmSettings(plan, data, 1, effects, anova, levels, lines);
+    return confirmSettings(plan, data, SnType::kSmallerTheBetter, effects,
+                           anova, levels, lines);
   }
 };
 
@@ -51,24 +53,24 @@ TEST(Confirmation, RatiosAsTheExperimentsRunsHaveThem) {
   };
   const float undefined = std::nanf("");
   const Case cases[] = {
-      {{1, 2, 3}, 0, 1, -6.690068f},
+      {{1, 2, 3}, 0, SnType::kSmallerTheBetter, -6.690068f},
       // Deviations from the ideal value for smaller-the-better.
-      {{11, 12, 13}, 10, 1, -6.690068f},
-      {{2, 4}, 0, 2, 8.061800f},
-      {{9, 10, 11}, 0, 3, 20},
-      {{9, 10, 11}, 0, 4, 20},
-      {{10, 10}, 10, 1, undefined},
-      {{2, 0}, 0, 2, undefined},
-      {{5}, 0, 3, undefined},
-      {{4, 4}, 0, 3, undefined},
+      {{11, 12, 13}, 10, SnType::kSmallerTheBetter, -6.690068f},
+      {{2, 4}, 0, SnType::kLargerTheBetter, 8.061800f},
+      {{9, 10, 11}, 0, SnType::kNominalTheBest, 20},
+      {{9, 10, 11}, 0, SnType::kMean, 20},
+      {{10, 10}, 10, SnType::kSmallerTheBetter, undefined},
+      {{2, 0}, 0, SnType::kLargerTheBetter, undefined},
+      {{5}, 0, SnType::kNominalTheBest, undefined},
+      {{4, 4}, 0, SnType::kNominalTheBest, undefined},
   };
   for (const Case& c : cases) {
     const ConfirmationRatio ratio = confirmationRatio(c.values, c.YIDEAL, c.type);
     if (std::isnan(c.sn)) {
-      EXPECT_NE("", ratio.undefined) << c.type;
+      EXPECT_NE("", ratio.undefined) << snTypeNumber(c.type);
     } else {
-      EXPECT_EQ("", ratio.undefined) << c.type;
-      EXPECT_NEAR(c.sn, ratio.snRatio, 1e-5) << c.type;
+      EXPECT_EQ("", ratio.undefined) << snTypeNumber(c.type);
+      EXPECT_NEAR(c.sn, ratio.snRatio, 1e-5) << snTypeNumber(c.type);
     }
   }
 }

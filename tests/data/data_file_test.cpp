@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "analysis/sn_types.h"
 #include "data/data_fixture.h"
 #include "driver/run_phases.h"
 #include "items/item_reader.h"
@@ -52,7 +53,8 @@ class DataFileTest : public ::testing::Test {
   }
 
   // Reads `contents` as the data file T.DAT: the header, then the rest.
-  std::unique_ptr<Reading> read(const std::string& contents, SnType snType = 1,
+  std::unique_ptr<Reading> read(const std::string& contents,
+                                SnType snType = SnType::kSmallerTheBetter,
                                 bool seeMode = false) {
     auto reading = std::make_unique<Reading>();
     reading->out.files.put("T.DAT", contents);
@@ -183,22 +185,41 @@ TEST_F(DataFileTest, StoredValuesByType) {
     float YMAX, YMIN;
   } cases[] = {
       // The magnitude for every type but 1; YMAX and YMIN see the sign.
-      {2, "3, 0", "-3.5, 2, 1", 0, {0, 3.5f, 2, 1}, 2, -3.5f},
-      {4, "3, 0", "-3.5, 2, 1", 0, {0, 3.5f, 2, 1}, 2, -3.5f},
-      {5, "3, 0", "-3.5, 2, 1", 0, {0, 3.5f, 2, 1}, 2, -3.5f},
+      {SnType::kLargerTheBetter,
+       "3, 0",
+       "-3.5, 2, 1",
+       0,
+       {0, 3.5f, 2, 1},
+       2,
+       -3.5f},
+      {SnType::kMean, "3, 0", "-3.5, 2, 1", 0, {0, 3.5f, 2, 1}, 2, -3.5f},
+      {SnType::kFifth, "3, 0", "-3.5, 2, 1", 0, {0, 3.5f, 2, 1}, 2, -3.5f},
       // Only smaller-the-better keeps the ideal value of the file.
-      {3, "3, 40", "-3.5, 2, 1", 0, {0, 3.5f, 2, 1}, 2, -3.5f},
-      {1, "3, 10", "10, 11, 12", 10, {0, 0, 1, 2}, 12, 10},
-      {1, "3, 5", "1, 2, 3", 5, {0, 4, 3, 2}, 3, 1},
+      {SnType::kNominalTheBest,
+       "3, 40",
+       "-3.5, 2, 1",
+       0,
+       {0, 3.5f, 2, 1},
+       2,
+       -3.5f},
+      {SnType::kSmallerTheBetter,
+       "3, 10",
+       "10, 11, 12",
+       10,
+       {0, 0, 1, 2},
+       12,
+       10},
+      {SnType::kSmallerTheBetter, "3, 5", "1, 2, 3", 5, {0, 4, 3, 2}, 3, 1},
   };
   for (const auto& c : cases) {
     auto r = read(dataFile(c.countLine, nineRows(c.row)), c.snType);
-    ASSERT_FALSE(r->stop) << c.snType << " " << c.row;
-    EXPECT_EQ(c.YIDEAL, r->data.YIDEAL) << c.snType;
+    ASSERT_FALSE(r->stop) << snTypeNumber(c.snType) << " " << c.row;
+    EXPECT_EQ(c.YIDEAL, r->data.YIDEAL) << snTypeNumber(c.snType);
     for (int j = 1; j <= 3; ++j)
-      EXPECT_EQ(c.stored[j], r->data.TCVALUE[5][j]) << c.snType << " " << j;
-    EXPECT_EQ(c.YMAX, r->data.YMAX) << c.snType;
-    EXPECT_EQ(c.YMIN, r->data.YMIN) << c.snType;
+      EXPECT_EQ(c.stored[j], r->data.TCVALUE[5][j])
+          << snTypeNumber(c.snType) << " " << j;
+    EXPECT_EQ(c.YMAX, r->data.YMAX) << snTypeNumber(c.snType);
+    EXPECT_EQ(c.YMIN, r->data.YMIN) << snTypeNumber(c.snType);
   }
 }
 
@@ -243,7 +264,8 @@ TEST_F(DataFileTest, WorkSheetAndProgressLines) {
 }
 
 TEST_F(DataFileTest, EchoWithFourValuesPerExperiment) {
-  auto r = read(dataFile("4, 0", nineRows(".58, .59, .55, .52")), 1, true);
+  auto r = read(dataFile("4, 0", nineRows(".58, .59, .55, .52")),
+                SnType::kSmallerTheBetter, true);
   ASSERT_FALSE(r->stop);
   std::vector<std::string> lines = r->consoleLines();
   ASSERT_EQ(22u, lines.size());
@@ -283,20 +305,22 @@ TEST_F(DataFileTest, ConsistencyRules) {
     const char* third;  // nullptr: the check lets the run go on
   } cases[] = {
       // A: the ideal strictly inside the measured range.
-      {1, 10, 12, 8, " YMAX =  12  , YMIN =  8 "},
-      {1, 10, 12, 10, nullptr},
-      {1, 10, 10, 8, nullptr},
-      {2, 0, 12, -8, nullptr},
+      {SnType::kSmallerTheBetter, 10, 12, 8, " YMAX =  12  , YMIN =  8 "},
+      {SnType::kSmallerTheBetter, 10, 12, 10, nullptr},
+      {SnType::kSmallerTheBetter, 10, 10, 8, nullptr},
+      {SnType::kLargerTheBetter, 0, 12, -8, nullptr},
       // B: every value equal to the ideal in force, or none read.
-      {1, 5, 5, 5, " YMAX =  5  , YMIN =  5   AND  YIDEAL =  5 "},
-      {2, 0, 0, 0, " YMAX =  0  , YMIN =  0   AND  YIDEAL =  0 "},
-      {4, 0, 0, 0, " YMAX =  0  , YMIN =  0   AND  YIDEAL =  0 "},
-      {5, 0, 0, 0, " YMAX =  0  , YMIN =  0   AND  YIDEAL =  0 "},
-      {2, 0, -1e15f, 1e15f,
+      {SnType::kSmallerTheBetter, 5, 5, 5,
+       " YMAX =  5  , YMIN =  5   AND  YIDEAL =  5 "},
+      {SnType::kLargerTheBetter, 0, 0, 0,
+       " YMAX =  0  , YMIN =  0   AND  YIDEAL =  0 "},
+      {SnType::kMean, 0, 0, 0, " YMAX =  0  , YMIN =  0   AND  YIDEAL =  0 "},
+      {SnType::kFifth, 0, 0, 0, " YMAX =  0  , YMIN =  0   AND  YIDEAL =  0 "},
+      {SnType::kLargerTheBetter, 0, -1e15f, 1e15f,
        " YMAX = -1E+15  , YMIN =  1E+15   AND  YIDEAL =  0 "},
       // Nominal-the-best is never stopped by rule B.
-      {3, 0, 5, 5, nullptr},
-      {3, 0, 0, 0, nullptr},
+      {SnType::kNominalTheBest, 0, 5, 5, nullptr},
+      {SnType::kNominalTheBest, 0, 0, 0, nullptr},
   };
   for (const auto& c : cases) {
     MeasuredData data;
@@ -305,7 +329,7 @@ TEST_F(DataFileTest, ConsistencyRules) {
     data.YMIN = c.YMIN;
     const std::optional<DataInconsistency> found =
         checkDataConsistency(c.snType, data);
-    const std::string label = std::to_string(c.snType) + " " +
+    const std::string label = std::to_string(snTypeNumber(c.snType)) + " " +
                               std::to_string(c.YMAX) + " " +
                               std::to_string(c.YMIN);
     if (!c.third) {
@@ -330,7 +354,7 @@ TEST_F(DataFileTest, ConsistencyRules) {
 TEST_F(DataFileTest, InconsistentDataStopAfterTheRows) {
   std::vector<std::string> rows = nineRows("11, 12");
   rows[0] = "8, 12";
-  auto r = read(dataFile("2, 10", rows), 1);
+  auto r = read(dataFile("2, 10", rows), SnType::kSmallerTheBetter);
   ASSERT_TRUE(r->stop);
   EXPECT_EQ(kExitStopped, r->stop->status);
   // The lines are shown before the wait for a key, not again with the stop.
@@ -352,7 +376,8 @@ TEST_F(DataFileTest, InconsistentDataStopAfterTheRows) {
 }
 
 TEST_F(DataFileTest, Table44ShowsTheValueAsRead) {
-  auto r = read(dataFile("2, 10", nineRows("0.94, 9.5")), 1);
+  auto r =
+      read(dataFile("2, 10", nineRows("0.94, 9.5")), SnType::kSmallerTheBetter);
   ASSERT_FALSE(r->stop);
   EXPECT_EQ(10.0f - 0.94f, r->data.TCVALUE[1][1]);
   // Derived back from the stored 9.06, the reading would show as .939999.
@@ -416,20 +441,20 @@ TEST_F(DataFileTest, ValuesTooLargeForSinglePrecision) {
     const char* message;
     size_t worksheetLines;  // the values before the one refused
   } cases[] = {
-      {dataFile("2, 0", third), 1,
+      {dataFile("2, 0", third), SnType::kSmallerTheBetter,
        "  MEASURED VALUE FOR EXPT # 3 , OBSERVATION # 2 IS TOO LARGE FOR "
        "THIS PROGRAM",
        7},
-      {dataFile("2, 0", negative), 2,
+      {dataFile("2, 0", negative), SnType::kLargerTheBetter,
        "  MEASURED VALUE FOR EXPT # 1 , OBSERVATION # 1 IS TOO LARGE FOR "
        "THIS PROGRAM",
        0},
       // The value fits, but its distance from the ideal value does not.
-      {dataFile("2, 3E+38", farBelow), 1,
+      {dataFile("2, 3E+38", farBelow), SnType::kSmallerTheBetter,
        "  MEASURED VALUE FOR EXPT # 1 , OBSERVATION # 1 IS TOO LARGE FOR "
        "THIS PROGRAM",
        0},
-      {dataFile("2, 1E+39", nineRows("1, 2")), 1,
+      {dataFile("2, 1E+39", nineRows("1, 2")), SnType::kSmallerTheBetter,
        "  IDEAL VALUE IS TOO LARGE FOR THIS PROGRAM", 0},
   };
   for (const auto& c : cases) {

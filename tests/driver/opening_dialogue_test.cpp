@@ -154,7 +154,7 @@ TEST_F(DialogueTest, DataFileQuestionProposesTheBaseName) {
 
 TEST_F(DialogueTest, SnChoiceRepeatsTheMenuOnly) {
   answers({"0", "6", "-1", "5"});
-  EXPECT_EQ(5, askSnType(screen, "TITLE"));
+  EXPECT_EQ(SnType::kFifth, askSnType(screen, "TITLE"));
   std::vector<std::string> shown = lines();
   EXPECT_EQ("TITLE", shown[0]);
   EXPECT_EQ("", shown[1]);
@@ -171,7 +171,7 @@ TEST_F(DialogueTest, SnChoiceRepeatsTheMenuOnly) {
   EXPECT_EQ(3 + 4 * 6, static_cast<int>(shown.size()));
   EXPECT_EQ(1, std::count(shown.begin(), shown.end(), "TITLE"));
   answers({""});
-  EXPECT_EQ(1, askSnType(screen, "TITLE"));
+  EXPECT_EQ(SnType::kSmallerTheBetter, askSnType(screen, "TITLE"));
 }
 
 TEST_F(DialogueTest, Banner) {

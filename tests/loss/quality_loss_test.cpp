@@ -11,7 +11,8 @@ namespace {
 TEST(QualityLoss, TheExampleAtTheOptimumAndTheNominal) {
   // k = 10 / 1^2; the optimum's -0.43 dB and the nominal's -1.93 dB.
   const QualityLoss loss =
-      qualityLoss(1, 10, 1, -0.43166733f, {-1.9316676f, -0.43166733f});
+      qualityLoss(SnType::kSmallerTheBetter, 10, 1, -0.43166733f,
+                  {-1.9316676f, -0.43166733f});
   EXPECT_FLOAT_EQ(10, loss.k);
   EXPECT_NEAR(11.05, loss.optimum.perPart, 0.005);
   ASSERT_EQ(2u, loss.passes.size());
@@ -26,18 +27,24 @@ TEST(QualityLoss, TheExampleAtTheOptimumAndTheNominal) {
 TEST(QualityLoss, CoefficientsAndTheLimitItself) {
   // Smaller-the-better: a mean squared deviation of LIMIT^2 costs COST; so
   // does a mean of 1 / y^2 of 1 / LIMIT^2 for larger-the-better.
-  EXPECT_FLOAT_EQ(0.5f, lossCoefficient(1, 2, 2));
-  EXPECT_FLOAT_EQ(8, lossCoefficient(2, 2, 2));
+  EXPECT_FLOAT_EQ(0.5f, lossCoefficient(SnType::kSmallerTheBetter, 2, 2));
+  EXPECT_FLOAT_EQ(8, lossCoefficient(SnType::kLargerTheBetter, 2, 2));
   const float sn1 = -10 * std::log10(4.0f);   // MSD 4
   const float sn2 = -10 * std::log10(0.25f);  // mean of 1/y^2: 1/4
-  EXPECT_NEAR(2, lossPerPart(lossCoefficient(1, 2, 2), sn1), 1e-5);
-  EXPECT_NEAR(2, lossPerPart(lossCoefficient(2, 2, 2), sn2), 1e-5);
-  EXPECT_TRUE(lossDefinedFor(1));
-  EXPECT_TRUE(lossDefinedFor(2));
-  for (SnType type : {3, 4, 5}) EXPECT_FALSE(lossDefinedFor(type));
+  EXPECT_NEAR(
+      2, lossPerPart(lossCoefficient(SnType::kSmallerTheBetter, 2, 2), sn1),
+      1e-5);
+  EXPECT_NEAR(2,
+              lossPerPart(lossCoefficient(SnType::kLargerTheBetter, 2, 2), sn2),
+              1e-5);
+  EXPECT_TRUE(lossDefinedFor(SnType::kSmallerTheBetter));
+  EXPECT_TRUE(lossDefinedFor(SnType::kLargerTheBetter));
+  for (SnType type : {SnType::kNominalTheBest, SnType::kMean, SnType::kFifth})
+    EXPECT_FALSE(lossDefinedFor(type));
 
   // Without nominal settings there is nothing to save against.
-  const QualityLoss alone = qualityLoss(2, 2, 2, sn2, {});
+  const QualityLoss alone =
+      qualityLoss(SnType::kLargerTheBetter, 2, 2, sn2, {});
   EXPECT_FALSE(alone.hasNominal);
   EXPECT_TRUE(alone.passes.empty());
   EXPECT_TRUE(std::isnan(alone.optimum.saving));

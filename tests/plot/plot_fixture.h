@@ -24,7 +24,7 @@ struct PlotRecords {
     anova.OVMEAN = OVMEAN;
     for (int f = 0; f <= 4; ++f) effects.MEANFACT[f].fill(OVMEAN);
     options.baseName = "SPLD4";
-    options.snType = 1;
+    options.snType = SnType::kSmallerTheBetter;
     options.plotMode = 2;
   }
 

@@ -180,7 +180,8 @@ TEST(ReportFiles, OneLineFileEndsWithCrLf) {
 
 TEST(ReportHeader, HeaderAndTitleBlock) {
   FixedClock clock("06-15-1997", "14:05:30");
-  std::string header = buildReportHeader(1, "06-15-97", "SPLD4", clock);
+  std::string header =
+      buildReportHeader(SnType::kSmallerTheBetter, "06-15-97", "SPLD4", clock);
   EXPECT_EQ(
       "TAGUCHI METHOD. L9 EXPT.. SMALLER-THE-BETTER ..VOSK..06-15-97 "
       "14:05//SPLD4//",
@@ -189,7 +190,7 @@ TEST(ReportHeader, HeaderAndTitleBlock) {
   EXPECT_EQ(
       "TAGUCHI METHOD. L9 EXPT.. MEAN (FOR ADJ FACTOR)..VOSK..06-15-97 "
       "14:05////",
-      buildReportHeader(4, "06-15-97", "", clock));
+      buildReportHeader(SnType::kMean, "06-15-97", "", clock));
 
   MemoryFileSystem files;
   ScriptedConsole console;

@@ -89,7 +89,7 @@ class ResultsHtmlTest : public ResultsTest {};
 // of freedom (its mean square then rounding residue) gives none, and the
 // legend says why.
 TEST_F(ResultsHtmlTest, ErrorBarsNeedErrorDegreesOfFreedom) {
-  ASSERT_TRUE(analyse("SPLD4", 1));
+  ASSERT_TRUE(analyse("SPLD4", SnType::kSmallerTheBetter));
   EXPECT_EQ(11u, count(resultsHtmlText(results), "<path class=\"error-bar\""));
   results.anova.DOFERR = 0;
   const std::string page = resultsHtmlText(results);
@@ -101,7 +101,7 @@ TEST_F(ResultsHtmlTest, ErrorBarsNeedErrorDegreesOfFreedom) {
 // Each section is there, each plot has one polyline per factor, and the
 // pooled factor is marked in both plots and in the tables.
 TEST_F(ResultsHtmlTest, SectionsAndPlotsOfTheExample) {
-  ASSERT_TRUE(analyse("SPLD4", 1));
+  ASSERT_TRUE(analyse("SPLD4", SnType::kSmallerTheBetter));
   const std::string page = resultsHtmlText(results);
   EXPECT_EQ(0u, page.find("<!DOCTYPE html>\n<html xmlns=\"http://www.w3.org/"
                           "1999/xhtml\""));
@@ -134,7 +134,8 @@ TEST_F(ResultsHtmlTest, ADummyLevelIsDrawnOnce) {
     std::string par = exampleFile("SPLD4.PAR");
     par.replace(par.find("A380, ADC12, A380"), 17, c.levels);
     results = RunResults();
-    ASSERT_TRUE(analyse("SPLD4", 1, false, par)) << c.levels;
+    ASSERT_TRUE(analyse("SPLD4", SnType::kSmallerTheBetter, false, par))
+        << c.levels;
     const std::string page = resultsHtmlText(results);
     for (const char* id : {"plot-sn", "plot-means", "plot-stddev"}) {
       const size_t plot = page.find(std::string("id=\"") + id + "\"");
@@ -157,7 +158,7 @@ TEST_F(ResultsHtmlTest, ADummyLevelIsDrawnOnce) {
 // Without a spread to analyse the page says why, in place of the tables
 // and the plot of the standard deviations.
 TEST_F(ResultsHtmlTest, VariationWhereThereIsNone) {
-  ASSERT_TRUE(analyse("SPLD4", 1));
+  ASSERT_TRUE(analyse("SPLD4", SnType::kSmallerTheBetter));
   results.variation.lnFormed = false;
   std::string page = resultsHtmlText(results);
   EXPECT_EQ(1u, count(page, "Response table for standard deviations s"));
@@ -176,7 +177,7 @@ TEST_F(ResultsHtmlTest, VariationWhereThereIsNone) {
 // the total, and the t-based interval beside the reports' band. The values
 // are R's for the example (fe = 2, Ve = 2.0229537).
 TEST_F(ResultsHtmlTest, TextbookAnalysisOfTheExample) {
-  ASSERT_TRUE(analyse("SPLD4", 1));
+  ASSERT_TRUE(analyse("SPLD4", SnType::kSmallerTheBetter));
   const std::string page = resultsHtmlText(results);
   for (const char* cells :
        {"<td class=\"num\">2.4293</td><td class=\"num\">0.29161</td>"
@@ -198,7 +199,8 @@ TEST_F(ResultsHtmlTest, TextbookAnalysisOfTheExample) {
 // No error degrees of freedom: the page says why there is no verdict and
 // no interval.
 TEST_F(ResultsHtmlTest, NoErrorDegreesOfFreedom) {
-  ASSERT_TRUE(analyse("SAT", 1, false, kSaturatedPlan, kSaturatedData));
+  ASSERT_TRUE(analyse("SAT", SnType::kSmallerTheBetter, false, kSaturatedPlan,
+                      kSaturatedData));
   const std::string page = resultsHtmlText(results);
   EXPECT_EQ(1u, count(page, "class=\"verdict not-estimable\""));
   EXPECT_NE(std::string::npos,
@@ -214,7 +216,7 @@ TEST_F(ResultsHtmlTest, NoErrorDegreesOfFreedom) {
 // value their S/N ratio stands for, as a judged pass's report would give
 // it: 10^(1.9316676 / 20) = 1.2491 PERCENT for the example's A2 B2 C2 D2.
 TEST_F(ResultsHtmlTest, TheNominalValueWithoutAJudgedPass) {
-  ASSERT_TRUE(analyse("SPLD4", 1));
+  ASSERT_TRUE(analyse("SPLD4", SnType::kSmallerTheBetter));
   results.passes = {SettingsPassResult{0, {0, 2, 2, 2, 2}, -1.9316676f, {}}};
   EXPECT_EQ(1u, count(resultsHtmlText(results),
                       "<td class=\"num\">-1.932</td>"
@@ -222,7 +224,7 @@ TEST_F(ResultsHtmlTest, TheNominalValueWithoutAJudgedPass) {
 }
 
 TEST_F(ResultsHtmlTest, AStoppedRunSaysWhy) {
-  ASSERT_TRUE(analyse("SPLD4", 1));
+  ASSERT_TRUE(analyse("SPLD4", SnType::kSmallerTheBetter));
   results.status = RunStatus::kStopped;
   results.exitStatus = 1;
   results.reached = RunStage::kVariance;
@@ -246,7 +248,7 @@ TEST_F(ResultsHtmlTest, AStoppedRunSaysWhy) {
 // Input text lands escaped wherever it goes: element text, SVG text and
 // attribute-free places alike, with control characters as "?".
 TEST_F(ResultsHtmlTest, InputTextIsEscaped) {
-  ASSERT_TRUE(analyse("SPLD4", 1));
+  ASSERT_TRUE(analyse("SPLD4", SnType::kSmallerTheBetter));
   results.plan.experimentTitle = "<script>alert(1)</script>\x1B]0;X\x07";
   results.plan.factors[1].levelNames[2] = "\"><b>";
   results.plan.factors[2].name = "  </text><script>x</script>";
@@ -269,16 +271,16 @@ namespace {
 // against -0.43 within 6.92 dB), and the picture draws each run, their
 // average, the interval and the band.
 TEST_F(ResultsHtmlTest, ConfirmationAndLossSections) {
-  ASSERT_TRUE(analyse("SPLD4", 1));
+  ASSERT_TRUE(analyse("SPLD4", SnType::kSmallerTheBetter));
   EXPECT_EQ(0u, count(resultsHtmlText(results), "id=\"confirmation\""));
   const std::vector<float> run3 = {3.03f, 2.91f, 2.93f, 2.90f};
   results.options.confirmFileName = "C<1>.TXT";
-  results.confirmation =
-      confirmSettings(results.plan, results.data, 1, results.effects,
-                      results.anova, results.anova.OPTLEVEL,
-                      {{1, run3}, {3, run3}});
+  results.confirmation = confirmSettings(
+      results.plan, results.data, SnType::kSmallerTheBetter, results.effects,
+      results.anova, results.anova.OPTLEVEL, {{1, run3}, {3, run3}});
   results.options.lossGiven = true;
-  results.loss = qualityLoss(1, 10, 1, results.anova.OPTSN, {-1.9316676f});
+  results.loss = qualityLoss(SnType::kSmallerTheBetter, 10, 1,
+                             results.anova.OPTSN, {-1.9316676f});
   std::string page = resultsHtmlText(results);
   EXPECT_EQ(1u, count(page, "<section id=\"confirmation\">"));
   EXPECT_EQ(1u, count(page, "<section id=\"loss\">"));
@@ -296,9 +298,9 @@ TEST_F(ResultsHtmlTest, ConfirmationAndLossSections) {
 
   // Nothing pooled, no error degrees of freedom: no interval to draw.
   results.anova.DOFERR = 0;
-  results.confirmation =
-      confirmSettings(results.plan, results.data, 1, results.effects,
-                      results.anova, results.anova.OPTLEVEL, {{1, run3}});
+  results.confirmation = confirmSettings(
+      results.plan, results.data, SnType::kSmallerTheBetter, results.effects,
+      results.anova, results.anova.OPTLEVEL, {{1, run3}});
   page = resultsHtmlText(results);
   EXPECT_EQ(1u, count(page, "<strong>cannot be judged</strong>"));
   EXPECT_EQ(1u, count(page, "no error degrees of freedom</text>"));

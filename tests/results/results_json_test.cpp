@@ -22,7 +22,7 @@ Json parsed(const RunResults& results) {
 class ResultsJsonTest : public ResultsTest {};
 
 TEST_F(ResultsJsonTest, NumbersAreTheRecordsFloats) {
-  ASSERT_TRUE(analyse("SPLD4", 1));
+  ASSERT_TRUE(analyse("SPLD4", SnType::kSmallerTheBetter));
   const Json doc = parsed(results);
   const Json& data = doc["data"];
   for (int i = 1; i <= 9; ++i) {
@@ -63,7 +63,7 @@ TEST_F(ResultsJsonTest, NumbersAreTheRecordsFloats) {
 // The shortest text that reads back: 2.09, where the double type writes
 // 2.0899999141693115.
 TEST_F(ResultsJsonTest, ShortestDecimalText) {
-  ASSERT_TRUE(analyse("SPLD4", 1));
+  ASSERT_TRUE(analyse("SPLD4", SnType::kSmallerTheBetter));
   const std::string text = resultsJsonText(results, -1);
   EXPECT_NE(std::string::npos,
             text.find("\"observations\":[[2.09,2.17,2.09,2.08],"));
@@ -79,7 +79,7 @@ TEST_F(ResultsJsonTest, ShortestDecimalText) {
 // The means from the run means (2.1075, 1.4950, ...): B 1.5150 to 2.5142
 // (Delta 0.9992) before C 0.6383, A 0.5325 and D 0.3308.
 TEST_F(ResultsJsonTest, ResponseTablesOfTheExample) {
-  ASSERT_TRUE(analyse("SPLD4", 1));
+  ASSERT_TRUE(analyse("SPLD4", SnType::kSmallerTheBetter));
   const Json doc = parsed(results);
   const Json& sn = doc["responseTables"]["snRatio"];
   const Json& means = doc["responseTables"]["means"];
@@ -117,7 +117,7 @@ TEST_F(ResultsJsonTest, ResponseTablesOfTheExample) {
 // then C (0.01218) and D 0.06205, 0.06265 (0.00060); the logarithms rank
 // the same way, A -2.91042, -2.88133, -2.65216 (Delta 0.25825).
 TEST_F(ResultsJsonTest, VariationOfTheExample) {
-  ASSERT_TRUE(analyse("SPLD4", 1));
+  ASSERT_TRUE(analyse("SPLD4", SnType::kSmallerTheBetter));
   const Json doc = parsed(results);
   const float s[] = {0.04193f, 0.06455f, 0.05965f, 0.06403f, 0.04796f,
                      0.05737f, 0.06602f, 0.11087f, 0.04787f};
@@ -150,7 +150,7 @@ TEST_F(ResultsJsonTest, VariationNeedsTwoValuesAndASpread) {
   for (const char* y : {"2.09", "1.42", "3.03", "1.03", "1.45", "2.37", "1.30",
                         "2.41", "2.21"})
     single += std::string(y) + "\r\n";
-  ASSERT_TRUE(analyse("SPLD4", 1, false, "", single));
+  ASSERT_TRUE(analyse("SPLD4", SnType::kSmallerTheBetter, false, "", single));
   Json doc = parsed(results);
   EXPECT_EQ(nullptr, doc["data"]["runStdDevs"]);
   EXPECT_EQ(nullptr, doc["data"]["runLnStdDevs"]);
@@ -162,7 +162,7 @@ TEST_F(ResultsJsonTest, VariationNeedsTwoValuesAndASpread) {
   ASSERT_NE(std::string::npos, run1);
   flatRun.replace(run1, 22, "2.10, 2.10, 2.10, 2.10");
   results = RunResults();
-  ASSERT_TRUE(analyse("SPLD4", 1, false, "", flatRun));
+  ASSERT_TRUE(analyse("SPLD4", SnType::kSmallerTheBetter, false, "", flatRun));
   doc = parsed(results);
   EXPECT_EQ(0.0f, doc["data"]["runStdDevs"][0].get<float>());
   EXPECT_EQ(nullptr, doc["data"]["runLnStdDevs"][0]);
@@ -176,7 +176,7 @@ TEST_F(ResultsJsonTest, VariationNeedsTwoValuesAndASpread) {
 // averages (overall 1.93556): the nominal 2,2,2,2 gives 1.64917 + 1.7775 +
 // 1.6275 + 1.715 - 3 x 1.93556 = 0.9625; 2,1,2,0 leaves D out: 0.92056.
 TEST_F(ResultsJsonTest, PredictedMeanOfEachPass) {
-  ASSERT_TRUE(analyse("SPLD4", 1));
+  ASSERT_TRUE(analyse("SPLD4", SnType::kSmallerTheBetter));
   results.passes = {SettingsPassResult{0, {0, 2, 2, 2, 2}, -1.93f, {}},
                     SettingsPassResult{1, {0, 2, 1, 2, 0}, -0.43f, {}}};
   const Json doc = parsed(results);
@@ -186,7 +186,7 @@ TEST_F(ResultsJsonTest, PredictedMeanOfEachPass) {
 }
 
 TEST_F(ResultsJsonTest, TheRunAndItsExperiment) {
-  ASSERT_TRUE(analyse("SPLD4", 1));
+  ASSERT_TRUE(analyse("SPLD4", SnType::kSmallerTheBetter));
   const Json doc = parsed(results);
   EXPECT_EQ("l9static-results", doc["format"]);
   EXPECT_EQ(2, doc["version"]);
@@ -217,7 +217,7 @@ TEST_F(ResultsJsonTest, TheRunAndItsExperiment) {
 // The paint example in the factorial plan: two two-level noise factors,
 // four conditions in every run, nominal-the-best.
 TEST_F(ResultsJsonTest, NoisePlanRun) {
-  ASSERT_TRUE(analyse("PAINT", 3, true));
+  ASSERT_TRUE(analyse("PAINT", SnType::kNominalTheBest, true));
   const Json doc = parsed(results);
   const Json& experiment = doc["experiment"];
   EXPECT_EQ("factorial", experiment["noisePlan"]);
@@ -248,7 +248,7 @@ TEST_F(ResultsJsonTest, StoppedByTheAdditivityCheck) {
       "SHEAR STRENGTH\r\nN\r\n2, 0\r\n98, 104\r\n248, 255\r\n"
       "118, 124\r\n236, 247\r\n196, 205\r\n492, 510\r\n368, 381\r\n"
       "176, 185\r\n146, 153\r\n";
-  ASSERT_FALSE(analyse("BOND", 2, false, plan, data));
+  ASSERT_FALSE(analyse("BOND", SnType::kLargerTheBetter, false, plan, data));
   ASSERT_EQ(RunStatus::kStopped, results.status);
   const Json doc = parsed(results);
   EXPECT_EQ("stopped", doc["status"]);
@@ -274,7 +274,8 @@ TEST_F(ResultsJsonTest, StoppedByTheAdditivityCheck) {
 // has no degrees of freedom, so the verdict is not estimable, and neither F
 // nor the band nor the interval exists.
 TEST_F(ResultsJsonTest, NoErrorDegreesOfFreedomIsNotEstimable) {
-  ASSERT_TRUE(analyse("SAT", 1, false, kSaturatedPlan, kSaturatedData));
+  ASSERT_TRUE(analyse("SAT", SnType::kSmallerTheBetter, false, kSaturatedPlan,
+                      kSaturatedData));
   ASSERT_EQ(0, results.anova.DOFERR);
   ASSERT_FALSE(results.anova.POOLDONE);
   const Json doc = parsed(results);

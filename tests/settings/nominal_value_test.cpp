@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "analysis/sn_types.h"
 #include "driver/settings_dialogue.h"
 #include "report/channel.h"
 #include "report/console_channel.h"
@@ -20,12 +21,14 @@ TEST(NominalValue, TheValueEveryPassReportsForTheNominalSettings) {
     float YIDEAL, YMAX, YMIN, sn;
     float byHand;
   } cases[] = {
-      {1, 10, 9, 1, 0, 9},           // values below the ideal: 10 - 1
-      {1, 0, 3.03f, 1.03f, -20, 10},  // above it: 0 + 10
-      {1, 0, 3.03f, 1.03f, -1.9316676f, 1.2491f},
-      {2, 0, 90, 40, 20, 10},
-      {3, 0, 49.8f, 29.3f, 20, 0.1f},
-      {4, 0, 90, 40, 20, 10},
+      {SnType::kSmallerTheBetter, 10, 9, 1, 0,
+       9},  // values below the ideal: 10 - 1
+      {SnType::kSmallerTheBetter, 0, 3.03f, 1.03f, -20,
+       10},  // above it: 0 + 10
+      {SnType::kSmallerTheBetter, 0, 3.03f, 1.03f, -1.9316676f, 1.2491f},
+      {SnType::kLargerTheBetter, 0, 90, 40, 20, 10},
+      {SnType::kNominalTheBest, 0, 49.8f, 29.3f, 20, 0.1f},
+      {SnType::kMean, 0, 90, 40, 20, 10},
   };
   for (const auto& c : cases) {
     SettingsPrediction p;
@@ -36,8 +39,8 @@ TEST(NominalValue, TheValueEveryPassReportsForTheNominalSettings) {
     p.snNominal = c.sn;
     p.snSettings = 3;
     const std::optional<float> value = nominalValue(p);
-    ASSERT_TRUE(value) << c.type;
-    EXPECT_NEAR(c.byHand, *value, 5e-5f * c.byHand) << c.type;
+    ASSERT_TRUE(value) << snTypeNumber(c.type);
+    EXPECT_NEAR(c.byHand, *value, 5e-5f * c.byHand) << snTypeNumber(c.type);
 
     ScriptedConsole console;
     ConsoleChannel screen{console};
@@ -46,10 +49,10 @@ TEST(NominalValue, TheValueEveryPassReportsForTheNominalSettings) {
     ScriptedRandom random{{0.75f}};
     EXPECT_EQ(predictForSettings(p, screen, file7, clock, random).nominalValue,
               *value)
-        << c.type << " " << c.sn;
+        << snTypeNumber(c.type) << " " << c.sn;
   }
   SettingsPrediction fifth;
-  fifth.snType = 5;
+  fifth.snType = SnType::kFifth;
   EXPECT_FALSE(nominalValue(fifth));
 }
 

@@ -89,7 +89,7 @@ class SettingsDialogueTest : public ::testing::Test {
 // Zeros at the optimum question end the dialogue before anything is
 // evaluated: file 7 gets nothing.
 TEST_F(SettingsDialogueTest, QuestionsAndZerosAtTheOptimum) {
-  run(4, 4, {"1,2,3,1", "0,0,0,0"});
+  run(4, SnType::kMean, {"1,2,3,1", "0,0,0,0"});
   EXPECT_EQ(
       " GIVE  NOMINAL  SETTINGS\n"
       " NOMA?, NOMB?, NOMC?, NOMD?; \n"
@@ -102,7 +102,7 @@ TEST_F(SettingsDialogueTest, QuestionsAndZerosAtTheOptimum) {
 }
 
 TEST_F(SettingsDialogueTest, ThreeFactorQuestions) {
-  run(3, 4, {"1,2,3", "0,0,0"});
+  run(3, SnType::kMean, {"1,2,3", "0,0,0"});
   EXPECT_EQ(
       " GIVE  NOMINAL  SETTINGS\n"
       " NOMA?, NOMB?, NOMC?; \n"
@@ -115,7 +115,7 @@ TEST_F(SettingsDialogueTest, ThreeFactorQuestions) {
 }
 
 TEST_F(SettingsDialogueTest, RefusedAnswers) {
-  run(4, 5,
+  run(4, SnType::kFifth,
       {"", "1,2,3", "1,2,7,1", "-1,0,0,0", "1,2,3,1,2", "x,1,1,1", "1,,3,1",
        "1,1,1,4", "1,1,1,1", "0,,,"});
   const Lines expected = {
@@ -153,7 +153,7 @@ TEST_F(SettingsDialogueTest, RefusedAnswers) {
 // The fifth S/N type shows the settings block and nothing else, which lays
 // bare the passes.
 TEST_F(SettingsDialogueTest, SettingsBlockInEveryPass) {
-  run(4, 5, {"1,2,3,1", "2,1,3,0", "1,1,1,1", "0,0,0,0"});
+  run(4, SnType::kFifth, {"1,2,3,1", "2,1,3,0", "1,1,1,1", "0,0,0,0"});
   const Lines firstBlock = {"",
                             " *******",
                             " ",
@@ -197,7 +197,7 @@ TEST_F(SettingsDialogueTest, SettingsBlockInEveryPass) {
 // 10. Level A1 predicts 40 dB (100) and A2 0 dB (1). A prediction error of
 // 40 dB with draws of 0.75 (r = 0.5) puts every reading 20 dB higher.
 TEST_F(SettingsDialogueTest, EachPassReportsItsPrediction) {
-  run(4, 4, {"0,0,0,0", "1,0,0,0", "2,0,0,0", "0,0,0,0"});
+  run(4, SnType::kMean, {"0,0,0,0", "1,0,0,0", "2,0,0,0", "0,0,0,0"});
   const std::string Q = data.QCNAME;
   const std::string U = data.QCUNITS;
   Lines lines = fileLines();
@@ -223,7 +223,7 @@ TEST_F(SettingsDialogueTest, EachPassReportsItsPrediction) {
 }
 
 TEST_F(SettingsDialogueTest, NoFactorCountAsksNothing) {
-  run(0, 4, {});
+  run(0, SnType::kMean, {});
   EXPECT_EQ(" GIVE  NOMINAL  SETTINGS\n GIVE THE OPTIMUM SETTINGS\n",
             console.transcript());
   EXPECT_EQ("", file7.text());
@@ -258,8 +258,8 @@ TEST_F(SettingsDialogueTest, PassesFromOtherAnswers) {
   // Nominal, then the optimum levels (nothing in the list), then new ones.
   ListedAnswers answers({SettingLevels{0, 1, 2, 3, 1}, std::nullopt,
                          SettingLevels{0, 1, 1, 1, 1}});
-  runSettingsDialogue(planWith(4), 5, data, effects(), anova, screen, file7,
-                      clock, random, answers);
+  runSettingsDialogue(planWith(4), SnType::kFifth, data, effects(), anova,
+                      screen, file7, clock, random, answers);
   EXPECT_EQ((std::vector<int>{0, 1, 2, 3}), answers.asked);
   EXPECT_EQ((std::vector<int>{4, 4, 4, 4}), answers.counts);
   EXPECT_EQ((SettingLevels{0, 2, 1, 3, 0}), answers.optimumSeen);
@@ -273,8 +273,8 @@ TEST_F(SettingsDialogueTest, PassesFromOtherAnswers) {
 // Nothing for the nominal settings: no pass at all, file 7 stays empty.
 TEST_F(SettingsDialogueTest, NoNominalSettingsEndsAtOnce) {
   ListedAnswers answers({});
-  runSettingsDialogue(planWith(3), 1, data, effects(), anova, screen, file7,
-                      clock, random, answers);
+  runSettingsDialogue(planWith(3), SnType::kSmallerTheBetter, data, effects(),
+                      anova, screen, file7, clock, random, answers);
   EXPECT_EQ((std::vector<int>{0}), answers.asked);
   EXPECT_EQ("", file7.text());
 }
@@ -291,9 +291,10 @@ TEST_F(SettingsDialogueTest, PassesHandedOnInOrder) {
   std::vector<SettingsPassResult> passes;
   RunOptions options;
   DialogueAnswers dialogue(screen, options);
-  runSettingsDialogue(planWith(4), 4, data, effects(), anova, screen, file7,
-                      clock, random, dialogue,
-                      [&](const SettingsPassResult& pass) { passes.push_back(pass); });
+  runSettingsDialogue(
+      planWith(4), SnType::kMean, data, effects(), anova, screen, file7, clock,
+      random, dialogue,
+      [&](const SettingsPassResult& pass) { passes.push_back(pass); });
   ASSERT_EQ(3u, passes.size());
   EXPECT_EQ(0, passes[0].number);
   EXPECT_EQ((SettingLevels{0, 2, 2, 2, 2}), passes[0].levels);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "analysis/sn_types.h"
 #include "driver/settings_dialogue.h"
 #include "report/channel.h"
 #include "report/console_channel.h"
@@ -51,14 +52,26 @@ TEST(SettingsOutcome, ValuesOfEveryTypeByHand) {
     SettingsOutcome want;
   } cases[] = {
       // Below the ideal 10: deviations 10 and 1 from it.
-      {1, -20, 0, -20, {true, 0, 9, 8, 9.5f, 9, 0, {9, 9}}},
-      {2, 20, 40, 0, {true, 10, 100, 50, 200, 90, 1, {100, 100}}},
-      {3, 0, 20, 20, {true, 1, 0.1f, 0.05f, 0.2f, 10, 0.1f, {55, 45}}},
-      {4, 0, 20, 40, {true, 1, 10, 5, 20, 9, 100, {10, 10}}},
-      {5, 0, 20, 40, {false, 0, 0, 0, 0, 0, 0, {}}},
+      {SnType::kSmallerTheBetter,
+       -20,
+       0,
+       -20,
+       {true, 0, 9, 8, 9.5f, 9, 0, {9, 9}}},
+      {SnType::kLargerTheBetter,
+       20,
+       40,
+       0,
+       {true, 10, 100, 50, 200, 90, 1, {100, 100}}},
+      {SnType::kNominalTheBest,
+       0,
+       20,
+       20,
+       {true, 1, 0.1f, 0.05f, 0.2f, 10, 0.1f, {55, 45}}},
+      {SnType::kMean, 0, 20, 40, {true, 1, 10, 5, 20, 9, 100, {10, 10}}},
+      {SnType::kFifth, 0, 20, 40, {false, 0, 0, 0, 0, 0, 0, {}}},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE("type " + std::to_string(c.type));
+    SCOPED_TRACE("type " + std::to_string(snTypeNumber(c.type)));
     SettingsPrediction p;
     p.snType = c.type;
     p.YIDEAL = 10;
@@ -90,17 +103,17 @@ TEST(SettingsOutcome, ReadingsInputsFollowTheType) {
   p.YIDEAL = 10;
   p.YIDEALFILE = 50;
   p.QCUNITS = " MM";
-  p.snType = 1;
+  p.snType = SnType::kSmallerTheBetter;
   p.YMAX = 12;
   EXPECT_EQ(1.0f, readingsInputs(p).sign);
   EXPECT_EQ(10.0f, readingsInputs(p).ideal);
   p.YMAX = 10;
   EXPECT_EQ(-1.0f, readingsInputs(p).sign);
-  p.snType = 3;
+  p.snType = SnType::kNominalTheBest;
   EXPECT_EQ(-1.0f, readingsInputs(p).sign);
   EXPECT_EQ(50.0f, readingsInputs(p).ideal);
   EXPECT_EQ(" MM", readingsInputs(p).units);
-  p.snType = 2;
+  p.snType = SnType::kLargerTheBetter;
   EXPECT_EQ(0.0f, readingsInputs(p).ideal);
   EXPECT_EQ("", readingsInputs(p).units);
 }
@@ -133,7 +146,7 @@ class SettingsReportTest : public ::testing::Test {
 TEST_F(SettingsReportTest, SmallerTheBetterBelowTheIdealValue) {
   const std::string Q = "  SHRINKAGE ";
   const std::string U = " PERCENT    ";
-  SettingsPrediction p = prediction(1, Q, U);
+  SettingsPrediction p = prediction(SnType::kSmallerTheBetter, Q, U);
   p.YIDEAL = 10;  // all values at or below it
   p.YMAX = 9;
   p.YMIN = 1;
@@ -163,7 +176,7 @@ TEST_F(SettingsReportTest, SmallerTheBetterBelowTheIdealValue) {
 TEST_F(SettingsReportTest, SmallerTheBetterAboveTheIdealValue) {
   const std::string Q = "  SHRINKAGE ";
   const std::string U = " PERCENT    ";
-  SettingsPrediction p = prediction(1, Q, U);
+  SettingsPrediction p = prediction(SnType::kSmallerTheBetter, Q, U);
   p.YIDEAL = 0;  // all values at or above it
   p.YMAX = 2;
   p.YMIN = 0.5f;
@@ -198,7 +211,8 @@ TEST_F(SettingsReportTest, SmallerTheBetterSides) {
       {10, 9, 1, 12.5f, 12.5f, " IMPROVEMENT = OPTIMUM-NOMINAL =     0.00"},
   };
   for (const auto& c : cases) {
-    SettingsPrediction p = prediction(1, "  SHRINKAGE ", " PERCENT    ");
+    SettingsPrediction p =
+        prediction(SnType::kSmallerTheBetter, "  SHRINKAGE ", " PERCENT    ");
     p.YIDEAL = c.ideal;
     p.YMAX = c.ymax;
     p.YMIN = c.ymin;
@@ -215,7 +229,7 @@ TEST_F(SettingsReportTest, SmallerTheBetterSides) {
 TEST_F(SettingsReportTest, LargerTheBetter) {
   const std::string Q = "  STRENGTH  ";
   const std::string U = " NEWTON     ";
-  SettingsPrediction p = prediction(2, Q, U);
+  SettingsPrediction p = prediction(SnType::kLargerTheBetter, Q, U);
   p.snNominal = 20;   // 10
   p.snSettings = 40;  // 100
   p.OVMEAN = 0;       // 1
@@ -248,7 +262,7 @@ TEST_F(SettingsReportTest, NominalTheBest) {
   const std::string Q = "  DIAMETER  ";
   const std::string U = " MM         ";
   const std::string R = "  stdev/u RATIO";
-  SettingsPrediction p = prediction(3, Q, U);
+  SettingsPrediction p = prediction(SnType::kNominalTheBest, Q, U);
   EXPECT_EQ(R, p.ratioLabel);
   p.YIDEALFILE = 50;
   p.snNominal = 20;   // fractional variation 0.1
@@ -285,7 +299,8 @@ TEST_F(SettingsReportTest, NominalTheBest) {
 
 TEST_F(SettingsReportTest, NominalTheBestImprovementThroughItsMask) {
   // Fractional variations 0.2 and 0.05: four times smaller.
-  SettingsPrediction p = prediction(3, "  DIAMETER  ", " MM         ");
+  SettingsPrediction p =
+      prediction(SnType::kNominalTheBest, "  DIAMETER  ", " MM         ");
   p.snNominal = 13.979400f;   // -20 log10(0.2)
   p.snSettings = 26.020600f;  // -20 log10(0.05)
   report(p);
@@ -296,7 +311,7 @@ TEST_F(SettingsReportTest, NominalTheBestImprovementThroughItsMask) {
 TEST_F(SettingsReportTest, Mean) {
   const std::string Q = "  WEIGHT    ";
   const std::string U = " G/M2       ";
-  SettingsPrediction p = prediction(4, Q, U);
+  SettingsPrediction p = prediction(SnType::kMean, Q, U);
   p.snNominal = 20;   // 10
   p.snSettings = 40;  // 100
   p.OVMEAN = 0;       // 1
@@ -319,7 +334,8 @@ TEST_F(SettingsReportTest, Mean) {
 }
 
 TEST_F(SettingsReportTest, FifthTypeWritesNothing) {
-  SettingsPrediction p = prediction(5, "  THING     ", " UNIT       ");
+  SettingsPrediction p =
+      prediction(SnType::kFifth, "  THING     ", " UNIT       ");
   p.snNominal = 10;
   p.snSettings = 20;
   report(p);
@@ -335,11 +351,12 @@ TEST_F(SettingsReportTest, OverflowShowsAsterisks) {
     SnType type;
     float snNominal, snSettings;
   } cases[] = {
-      {1, 0, -1000},      // a deviation of 10^50
-      {2, 0, 1000},       // 1 / 0
-      {3, 0, 1000},       // a variation of 0: an improvement without end
-      {3, -1000, -1000},  // infinity over infinity
-      {4, 0, 1000},
+      {SnType::kSmallerTheBetter, 0, -1000},  // a deviation of 10^50
+      {SnType::kLargerTheBetter, 0, 1000},    // 1 / 0
+      {SnType::kNominalTheBest, 0,
+       1000},  // a variation of 0: an improvement without end
+      {SnType::kNominalTheBest, -1000, -1000},  // infinity over infinity
+      {SnType::kMean, 0, 1000},
   };
   for (const auto& c : cases) {
     SettingsPrediction p = prediction(c.type, "  THING     ", " UNIT       ");
@@ -355,13 +372,15 @@ TEST_F(SettingsReportTest, OverflowShowsAsterisks) {
     StringChannel out{"\r\n"};
     predictForSettings(p, shown, out, clock, random);
     for (std::string text : {quiet.transcript(), out.text()}) {
-      EXPECT_NE(std::string::npos, text.find("********")) << c.type;
+      EXPECT_NE(std::string::npos, text.find("********"))
+          << snTypeNumber(c.type);
       std::transform(text.begin(), text.end(), text.begin(),
                      [](unsigned char ch) { return std::tolower(ch); });
-      EXPECT_EQ(std::string::npos, text.find("inf")) << c.type;
-      EXPECT_EQ(std::string::npos, text.find("nan")) << c.type;
+      EXPECT_EQ(std::string::npos, text.find("inf")) << snTypeNumber(c.type);
+      EXPECT_EQ(std::string::npos, text.find("nan")) << snTypeNumber(c.type);
     }
-    EXPECT_NE(std::string::npos, out.text().find(" MEAN")) << c.type;
+    EXPECT_NE(std::string::npos, out.text().find(" MEAN"))
+        << snTypeNumber(c.type);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "analysis/sn_types.h"
 #include "driver/settings_dialogue.h"
 #include "report/channel.h"
 #include "report/console_channel.h"
@@ -63,32 +64,34 @@ TEST(VerificationReadings, OneReadingPerType) {
   } cases[] = {
       // Smaller-the-better: the deviation from the ideal value, taken away
       // below the ideal (sign -1) and added above it (sign +1).
-      {inputs(1, -20, 20, 50, -1), -1, 49},
-      {inputs(1, -40, 40, 2, 1), 0.5f, 1002},
-      {inputs(1, 0, 0, 0.5f, -1), 0.25f, 0.5f},  // |0.5 - 1|
+      {inputs(SnType::kSmallerTheBetter, -20, 20, 50, -1), -1, 49},
+      {inputs(SnType::kSmallerTheBetter, -40, 40, 2, 1), 0.5f, 1002},
+      {inputs(SnType::kSmallerTheBetter, 0, 0, 0.5f, -1), 0.25f,
+       0.5f},  // |0.5 - 1|
       // Larger-the-better: the value itself.
-      {inputs(2, 20, 20), -1, 100},
-      {inputs(2, 20, 20), 0.5f, 3.1622777f},
+      {inputs(SnType::kLargerTheBetter, 20, 20), -1, 100},
+      {inputs(SnType::kLargerTheBetter, 20, 20), 0.5f, 3.1622777f},
       // Nominal-the-best: the fractional variation above or below the
       // ideal value by the sign of r, and the ideal value itself at r = 0.
-      {inputs(3, 20, 0, 50, -1), 0.5f, 55},
-      {inputs(3, 20, 0, 50, -1), -0.5f, 45},
-      {inputs(3, 20, 20, 50, -1), 0, 50},
-      {inputs(3, 20, 20, 50, -1), 0.5f, 51.581139f},  // 50 (1 + 10^-1.5)
+      {inputs(SnType::kNominalTheBest, 20, 0, 50, -1), 0.5f, 55},
+      {inputs(SnType::kNominalTheBest, 20, 0, 50, -1), -0.5f, 45},
+      {inputs(SnType::kNominalTheBest, 20, 20, 50, -1), 0, 50},
+      {inputs(SnType::kNominalTheBest, 20, 20, 50, -1), 0.5f,
+       51.581139f},  // 50 (1 + 10^-1.5)
       // Mean.
-      {inputs(4, 20, 20), -0.5f, 3.1622777f},
-      {inputs(4, 40, 0), 0.75f, 100},
+      {inputs(SnType::kMean, 20, 20), -0.5f, 3.1622777f},
+      {inputs(SnType::kMean, 40, 0), 0.75f, 100},
   };
   for (const auto& c : cases)
     EXPECT_FLOAT_EQ(c.reading, verificationReading(c.in, c.r))
-        << "type " << c.in.snType << " r " << c.r;
+        << "type " << snTypeNumber(c.in.snType) << " r " << c.r;
 }
 
 TEST_F(VerificationReadingsTest, BlockOnBothChannels) {
   // u = 0.75, 0.25, 0.5 give r = 0.5, -0.5, 0: 10^3, 10^1, 10^2 for the
   // mean 40 dB disturbed by up to 40 dB.
   ScriptedRandom random({0.75f, 0.25f, 0.5f});
-  write(inputs(4, 40, 40), random);
+  write(inputs(SnType::kMean, 40, 40), random);
   EXPECT_EQ(std::vector<double>{30}, random.seeds);
   // formatValue8 of each, and two blanks.
   const std::string thousand =
@@ -117,16 +120,16 @@ TEST_F(VerificationReadingsTest, Headings) {
     VerificationInputs in;
     const char* heading;
   } cases[] = {
-      {inputs(1, 20, 0, 0, 1),
+      {inputs(SnType::kSmallerTheBetter, 20, 0, 0, 1),
        "  8  (RANDOM) VERIFICATION READINGS ARE GIVEN BELOW "},
-      {inputs(2, 20, 0),
+      {inputs(SnType::kLargerTheBetter, 20, 0),
        "  8  (RANDOM) VERIFICATION READINGS ARE GIVEN BELOW "},
-      {inputs(4, 20, 0),
+      {inputs(SnType::kMean, 20, 0),
        "  8  (RANDOM) VERIFICATION READINGS ARE GIVEN BELOW "},
-      {inputs(3, 20, 0, 50, -1, " MM         "),
+      {inputs(SnType::kNominalTheBest, 20, 0, 50, -1, " MM         "),
        "  8  (RANDOM) VERIFICATION READINGS ARE GIVEN FOR IDEAL-VALUE = 50"
        " MM         "},
-      {inputs(3, 20, 0, 0.25f, -1, " INCH       "),
+      {inputs(SnType::kNominalTheBest, 20, 0, 0.25f, -1, " INCH       "),
        "  8  (RANDOM) VERIFICATION READINGS ARE GIVEN FOR IDEAL-VALUE = .25"
        " INCH       "},
   };
@@ -147,10 +150,11 @@ TEST_F(VerificationReadingsTest, NoPredictionErrorGivesThePredictedValue) {
     VerificationInputs in;
     const char* reading;
   } cases[] = {
-      {inputs(1, 20, 0, 10, -1), " 9.9      "},  // 10 - 0.1
-      {inputs(1, 20, 0, 10, 1), " 10.1     "},
-      {inputs(2, 40, 0), " 100      "},
-      {inputs(4, 40, 0), " 100      "},
+      {inputs(SnType::kSmallerTheBetter, 20, 0, 10, -1),
+       " 9.9      "},  // 10 - 0.1
+      {inputs(SnType::kSmallerTheBetter, 20, 0, 10, 1), " 10.1     "},
+      {inputs(SnType::kLargerTheBetter, 40, 0), " 100      "},
+      {inputs(SnType::kMean, 40, 0), " 100      "},
   };
   for (const auto& c : cases) {
     SplitMix64 random;
@@ -158,12 +162,13 @@ TEST_F(VerificationReadingsTest, NoPredictionErrorGivesThePredictedValue) {
     verificationReadings(c.in, screen, out, clock, random);
     std::string line;
     for (int i = 0; i < 8; ++i) line += c.reading;
-    EXPECT_EQ(line, splitLines(out.text(), "\r\n")[3]) << c.in.snType;
+    EXPECT_EQ(line, splitLines(out.text(), "\r\n")[3])
+        << snTypeNumber(c.in.snType);
   }
   // Seeded with 30, the first four draws are 0.659887, 0.720329, 0.717297
   // and 0.316848: three readings above the ideal value 50, then one below.
   SplitMix64 random;
-  write(inputs(3, 20, 0, 50, -1), random);
+  write(inputs(SnType::kNominalTheBest, 20, 0, 50, -1), random);
   const std::string above =
       " 55     "
       "  ";
@@ -176,8 +181,8 @@ TEST_F(VerificationReadingsTest, NoPredictionErrorGivesThePredictedValue) {
 
 TEST_F(VerificationReadingsTest, ReseededOnEveryCall) {
   SplitMix64 random;
-  write(inputs(4, 40, 20), random);
-  write(inputs(4, 40, 20), random);
+  write(inputs(SnType::kMean, 40, 20), random);
+  write(inputs(SnType::kMean, 40, 20), random);
   std::vector<std::string> lines = fileLines();
   ASSERT_EQ(10u, lines.size());
   EXPECT_EQ(lines[3], lines[8]);
@@ -185,13 +190,14 @@ TEST_F(VerificationReadingsTest, ReseededOnEveryCall) {
   // Another second, another seed.
   clock.set("06-15-1997", "14:05:31");
   StringChannel later{"\r\n"};
-  verificationReadings(inputs(4, 40, 20), screen, later, clock, random);
+  verificationReadings(inputs(SnType::kMean, 40, 20), screen, later, clock,
+                       random);
   EXPECT_NE(lines[3], splitLines(later.text(), "\r\n")[3]);
 }
 
 TEST_F(VerificationReadingsTest, FifthTypeHasNoReadings) {
   ScriptedRandom random({0.5f});
-  write(inputs(5, 20, 1), random);
+  write(inputs(SnType::kFifth, 20, 1), random);
   EXPECT_EQ("", file7.text());
   EXPECT_EQ("", console.transcript());
   EXPECT_TRUE(random.seeds.empty());
