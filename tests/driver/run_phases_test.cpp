@@ -30,7 +30,7 @@ TEST(AnalyseData, ASignalInAPoolingPauseKeepsThePoolingShownSoFar) {
   ReportFiles reports;
   reports.open(fake.files, "T");
   RunOptions options;
-  options.snType = 4;
+  options.snType = SnType::kMean;
   RunRecords records;
   records.plan = fourFactorPlan();
   records.data = twoFactorEffects();
