@@ -609,56 +609,47 @@ void pValueCell(std::string& out, const std::optional<float>& p) {
     optionalNum(out, p, 5);
 }
 
-void varianceSection(const RunResults& r, std::string& out) {
-  out += "<section id=\"anova\">\n<h2>Analysis of variance</h2>\n";
-  if (!reachedStage(r, RunStage::kVariance)) {
-    missing(out, kNotReached);
-    out += "</section>\n";
-    return;
-  }
+// One factor's row of the analysis of variance.
+void varianceFactorRow(const RunResults& r, const TextbookAnova& textbook,
+                       int f, std::string& out) {
   const AnovaResult& a = r.anova;
   const bool effectsDone = reachedStage(r, RunStage::kMainEffects);
   const bool pooledDone = reachedStage(r, RunStage::kPooled);
-  const TextbookAnova textbook =
-      pooledDone ? textbookAnova(r.plan, r.effects, a) : TextbookAnova{};
-  out += "<table>\n<caption>Analysis of variance of the S/N ratios: as the "
-         "reports give it, and beside it as textbooks print it (F ratio and "
-         "p-value against the pooled error, pure sum of squares S&#8242; and "
-         "percent contribution)</caption>\n";
-  colHeads(out, {"Source", "Degrees of freedom", "Sum of squares",
-                 "Mean square", "Main effect %", "F", "Pooled", "F ratio",
-                 "p", "S&#8242;", "Contribution %"});
-  out += "<tbody>\n";
-  for (int f = 1; f <= r.plan.controlFactorCount; ++f) {
-    const bool pooled = effectsDone && a.POOLED[f];
-    out += pooled ? "<tr class=\"pooled\">" : "<tr>";
-    out += "<th scope=\"row\">";
-    factorLabel(out, r.plan.factors[f]);
-    out += "</th>";
-    num(out, r.effects.DOF[f], 0);
-    num(out, a.SUMSQ[f], 3);
-    num(out, a.MEANSQ[f], 3);
-    if (effectsDone) {
-      const int percent =
-          std::max(0, std::min(100, static_cast<int>(a.PCTEFFECT[f])));
-      out += "<td class=\"num bar-cell\">" + std::to_string(a.PCTEFFECT[f]) +
-             " <span class=\"bar\" style=\"width:" +
-             std::to_string(percent * 20 / 100) + "mm\"></span></td>";
-    } else {
-      cell(out, "-", "num");
-    }
-    if (pooledDone && a.DOFERR > 0)
-      num(out, a.FRATIO[f]);
-    else
-      cell(out, "-", "num");
-    cell(out, effectsDone ? (pooled ? "pooled" : "no") : "-");
-    const TextbookRow& row = textbook.factors[f];
-    optionalNum(out, row.F, 4);
-    pValueCell(out, row.pValue);
-    optionalNum(out, row.pureSumOfSquares, 3);
-    optionalNum(out, row.contributionPercent, 2);
-    out += "</tr>\n";
+  const bool pooled = effectsDone && a.POOLED[f];
+  out += pooled ? "<tr class=\"pooled\">" : "<tr>";
+  out += "<th scope=\"row\">";
+  factorLabel(out, r.plan.factors[f]);
+  out += "</th>";
+  num(out, r.effects.DOF[f], 0);
+  num(out, a.SUMSQ[f], 3);
+  num(out, a.MEANSQ[f], 3);
+  if (effectsDone) {
+    const int percent =
+        std::max(0, std::min(100, static_cast<int>(a.PCTEFFECT[f])));
+    out += "<td class=\"num bar-cell\">" + std::to_string(a.PCTEFFECT[f]) +
+           " <span class=\"bar\" style=\"width:" +
+           std::to_string(percent * 20 / 100) + "mm\"></span></td>";
+  } else {
+    cell(out, "-", "num");
   }
+  if (pooledDone && a.DOFERR > 0)
+    num(out, a.FRATIO[f]);
+  else
+    cell(out, "-", "num");
+  cell(out, effectsDone ? (pooled ? "pooled" : "no") : "-");
+  const TextbookRow& row = textbook.factors[f];
+  optionalNum(out, row.F, 4);
+  pValueCell(out, row.pValue);
+  optionalNum(out, row.pureSumOfSquares, 3);
+  optionalNum(out, row.contributionPercent, 2);
+  out += "</tr>\n";
+}
+
+// The rows of the error, the pooled error and the total.
+void varianceErrorRows(const RunResults& r, const TextbookAnova& textbook,
+                       std::string& out) {
+  const AnovaResult& a = r.anova;
+  const bool pooledDone = reachedStage(r, RunStage::kPooled);
   const int errorDof = 9 - a.DOFUSED;
   const float errorSquares = std::fabs(a.ERRSQ);
   out += "<tr><th scope=\"row\">Error</th>";
@@ -689,6 +680,14 @@ void varianceSection(const RunResults& r, std::string& out) {
   emptyCells(out, 3, false);
   cell(out, textbook.estimable ? "100.00" : "", "num");
   out += "</tr>\n</tbody>\n</table>\n";
+}
+
+// The overall average, the factors' sum of squares and the error the F
+// ratios are taken on.
+void varianceSums(const RunResults& r, const TextbookAnova& textbook,
+                  std::string& out) {
+  const AnovaResult& a = r.anova;
+  const bool pooledDone = reachedStage(r, RunStage::kPooled);
   out += "<p>Overall average of the S/N ratios (OVMEAN) ";
   out += fixedText(a.OVMEAN, 4);
   out += " dB; sum of squares of the factors (TOTFACTSQ) ";
@@ -702,6 +701,11 @@ void varianceSection(const RunResults& r, std::string& out) {
     if (!textbook.estimable) out += ", that is on none: they do not exist";
   }
   out += ".</p>\n";
+}
+
+// The additivity verdict under the table, where the sums allow one.
+void additivityVerdict(const AnovaResult& a, std::string& out) {
+  const float errorSquares = std::fabs(a.ERRSQ);
   const float percent = verdictPercent(a.ERRRATIO);
   if (a.TOTFACTSQ != 0 && std::isfinite(a.TOTSUMSQ) &&
       std::isfinite(a.TOTFACTSQ) && std::isfinite(percent)) {
@@ -745,6 +749,32 @@ void varianceSection(const RunResults& r, std::string& out) {
       out += ".</p>\n";
     }
   }
+}
+
+void varianceSection(const RunResults& r, std::string& out) {
+  out += "<section id=\"anova\">\n<h2>Analysis of variance</h2>\n";
+  if (!reachedStage(r, RunStage::kVariance)) {
+    missing(out, kNotReached);
+    out += "</section>\n";
+    return;
+  }
+  const TextbookAnova textbook = reachedStage(r, RunStage::kPooled)
+                                     ? textbookAnova(r.plan, r.effects, r.anova)
+                                     : TextbookAnova{};
+  out +=
+      "<table>\n<caption>Analysis of variance of the S/N ratios: as the "
+      "reports give it, and beside it as textbooks print it (F ratio and "
+      "p-value against the pooled error, pure sum of squares S&#8242; and "
+      "percent contribution)</caption>\n";
+  colHeads(out, {"Source", "Degrees of freedom", "Sum of squares",
+                 "Mean square", "Main effect %", "F", "Pooled", "F ratio", "p",
+                 "S&#8242;", "Contribution %"});
+  out += "<tbody>\n";
+  for (int f = 1; f <= r.plan.controlFactorCount; ++f)
+    varianceFactorRow(r, textbook, f, out);
+  varianceErrorRows(r, textbook, out);
+  varianceSums(r, textbook, out);
+  additivityVerdict(r.anova, out);
   out += "</section>\n";
 }
 
