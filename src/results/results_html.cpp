@@ -14,102 +14,13 @@
 #include "run/number_forms.h"
 #include "run/text_width.h"
 #include "results/confirmation_html.h"
+#include "results/page_css.h"
 #include "results/plot_svg.h"
 #include "results/results_json.h"
 #include "xml/xml_text.h"
 #include "settings/nominal_value.h"
 
 namespace {
-
-const char kStyle[] = R"(
-:root { color-scheme: light; }
-body { font-family: "DejaVu Sans", "Liberation Sans", Arial, sans-serif;
-  font-size: 10.5pt; color: #1b1b1b; background: #fff; margin: 0 auto;
-  max-width: 190mm; padding: 8mm 6mm; line-height: 1.35; }
-h1 { font-size: 17pt; margin: 0 0 2mm; }
-h2 { font-size: 12.5pt; margin: 7mm 0 2mm; border-bottom: 1px solid #888;
-  padding-bottom: 1mm; }
-dl.facts { display: grid; grid-template-columns: max-content auto;
-  gap: 0.5mm 5mm; margin: 0; }
-dl.facts dt { font-weight: bold; }
-dl.facts dd { margin: 0; }
-table { border-collapse: collapse; margin: 2mm 0 3mm; font-size: 9.5pt; }
-caption { text-align: left; font-weight: bold; padding-bottom: 1mm; }
-th, td { border: 1px solid #b8b8b8; padding: 0.6mm 2mm; }
-thead th { background: #ececec; }
-th[scope="row"] { text-align: left; font-weight: normal; background: #f7f7f7; }
-td.num { text-align: right; font-variant-numeric: tabular-nums;
-  white-space: nowrap; }
-td.text { text-align: left; }
-tr.pooled td, tr.pooled th { color: #6a6a6a; }
-td.pooled, th.pooled { color: #6a6a6a; font-style: italic; }
-.mark { font-weight: bold; }
-.bar { display: inline-block; height: 2.6mm; background: #3b6ea5;
-  vertical-align: middle; }
-.bar-cell { width: 32mm; }
-.verdict { padding: 2mm 3mm; border-left: 2mm solid #3b7d3b;
-  background: #eef6ee; }
-.verdict.poor { border-color: #b8860b; background: #fbf5e4; }
-.verdict.failure { border-color: #b00020; background: #fde8eb;
-  font-weight: bold; }
-.verdict.not-estimable { border-color: #6a6a6a; background: #f1f1f1; }
-.stop { border: 0.7mm solid #b00020; background: #fde8eb; padding: 2mm 4mm;
-  margin: 4mm 0; }
-.stop pre, pre.lines { white-space: pre-wrap; margin: 1mm 0;
-  font-family: "DejaVu Sans Mono", "Liberation Mono", monospace;
-  font-size: 9pt; }
-.warnings { border: 0.7mm solid #b8860b; background: #fbf5e4;
-  padding: 2mm 4mm; margin: 4mm 0; }
-.warnings ul { margin: 1mm 0; padding-left: 5mm; }
-.missing { color: #6a6a6a; font-style: italic; }
-figure { margin: 2mm 0 4mm; }
-figcaption { font-weight: bold; margin-bottom: 1mm; }
-svg.effects-plot { width: 100%; height: auto; display: block; }
-svg.effects-plot text { font-size: 11px; fill: #1b1b1b; }
-svg.effects-plot .tick { text-anchor: end; }
-svg.effects-plot .unit, svg.effects-plot .level,
-svg.effects-plot .panel-title { text-anchor: middle; }
-svg.effects-plot .panel-title { font-weight: bold; }
-svg.effects-plot line { stroke: #444; stroke-width: 1; }
-svg.effects-plot line.grid { stroke: #e2e2e2; }
-svg.effects-plot line.overall { stroke: #777; stroke-dasharray: 5 4; }
-svg.effects-plot rect.frame { fill: none; stroke: #c8c8c8; }
-svg.effects-plot polyline.effect { fill: none; stroke: #3b6ea5;
-  stroke-width: 2; }
-svg.effects-plot circle { fill: #3b6ea5; }
-svg.effects-plot .pooled polyline.effect { stroke: #9a9a9a;
-  stroke-dasharray: 2 3; }
-svg.effects-plot .pooled circle { fill: #9a9a9a; }
-svg.effects-plot path.error-bar { fill: none; stroke: #3b6ea5;
-  stroke-width: 1.2; }
-svg.effects-plot .pooled path.error-bar { stroke: #9a9a9a; }
-.pair { display: grid; grid-template-columns: repeat(auto-fit,
-  minmax(80mm, 1fr)); gap: 0 5mm; align-items: start; }
-.side { display: flex; flex-wrap: wrap; gap: 0 6mm; align-items: flex-start; }
-.side > section { flex: 1 1 auto; }
-#factors td, #layout td, #settings td:nth-child(2) { white-space: nowrap; }
-svg.effects-plot .pooled .panel-title { fill: #6a6a6a; font-style: italic; }
-footer { margin-top: 8mm; border-top: 1px solid #888; padding-top: 2mm;
-  font-size: 9pt; color: #444; }
-@page { size: A4; margin: 14mm 12mm; }
-@media print {
-  body { max-width: none; padding: 0; font-size: 8.5pt; }
-  h1 { font-size: 14pt; }
-  h2 { font-size: 11pt; margin: 4mm 0 1.5mm; }
-  table { font-size: 8pt; margin: 1mm 0 2mm; }
-  th, td { padding: 0.4mm 1.4mm; }
-  .pair { break-inside: avoid; }
-  .side > section { flex: 0 1 auto; width: min-content; }
-  h2 + p { break-after: avoid; }
-  figure { margin: 1mm 0 2mm; }
-  svg.effects-plot { width: 80%; }
-  footer { margin-top: 4mm; }
-  figure, table, .verdict { break-inside: avoid; }
-  h2, caption, figcaption { break-after: avoid; }
-  thead th, th[scope="row"], .verdict, .stop, .warnings, .bar {
-    print-color-adjust: exact; -webkit-print-color-adjust: exact; }
-}
-)";
 
 // The page grows in one string: every piece below is appended to `out`.
 
@@ -957,8 +868,8 @@ std::string resultsHtmlText(const RunResults& r) {
   appendEscaped(page, r.programVersion);
   page += "\"/>\n<title>";
   esc(page, r.plan.experimentTitle);
-  page += " - l9static results</title>\n<style>";
-  page += kStyle;
+  page += " - l9static results</title>\n<style>\n";
+  page += kPageStyle;
   page += "</style>\n</head>\n<body>\n";
   titleBlock(r, page);
   page += "<main>\n";
