@@ -62,43 +62,37 @@ std::string levelsText(const ExperimentPlan& plan, int factorCount,
   return trimmed(levelText(plan, factorCount, levels));
 }
 
-}  // namespace
+// One line of the summary.
+void addLine(std::string& text, const std::string& line) {
+  text += line + "\n";
+}
 
-std::string experimentSummary(const Experiment& experiment,
-                              const RunOptions& options,
-                              const RunRecords& records,
-                              const std::vector<SettingsPassResult>& passes,
-                              const std::vector<std::string>& filesWritten,
-                              const std::optional<QualityLoss>& loss) {
-  const ExperimentPlan& plan = records.plan;
-  const AnovaResult& anova = records.anova;
-  const int n = plan.controlFactorCount;
-  std::string text;
-  auto line = [&text](const std::string& s) { text += s + "\n"; };
-
-  line(experiment.parFileName + ": " + trimmed(plan.experimentTitle));
-  const SnTypeRow& type = snTypeRow(options.snType);
-  line(label("S/N type") + std::to_string(snTypeNumber(type.type)) + " " +
-       type.summaryName);
-  // The data file's warnings, accepted on the command line.
+// The data file's warnings, accepted on the command line, and the nine S/N
+// ratios.
+void addWarningsAndRatios(std::string& text, const RunRecords& records) {
   for (size_t w = 0; w < records.dataWarnings.list.size(); ++w) {
     const DataWarning& warning = records.dataWarnings.list[w];
-    line((w == 0 ? label("Warnings") : std::string(kLabelWidth, ' ')) +
-         warning.file + " line " + std::to_string(warning.line) + ": " +
-         warning.text);
+    addLine(text, (w == 0 ? label("Warnings") : std::string(kLabelWidth, ' ')) +
+                      warning.file + " line " + std::to_string(warning.line) +
+                      ": " + warning.text);
   }
-  line(label("S/N ratios") + "dB, experiments 1 to 9");
+  addLine(text, label("S/N ratios") + "dB, experiments 1 to 9");
   std::string ratios = "    ";
   for (int i = 1; i <= 9; ++i)
     ratios += decibels(records.SNTCVALUE[static_cast<size_t>(i)]);
-  line(ratios);
+  addLine(text, ratios);
+}
 
-  line(label("Response") + "mean S/N ratio (dB) of each level");
+// The response table of the S/N ratio, with Delta, Rank and the pooled
+// factors.
+void addResponseTable(std::string& text, const RunRecords& records) {
+  const ExperimentPlan& plan = records.plan;
+  addLine(text, label("Response") + "mean S/N ratio (dB) of each level");
   const std::string indent = "    ";
-  line(indent + fitWidth("factor", kFactorWidth) +
-       "  level 1  level 2  level 3    Delta  Rank");
+  addLine(text, indent + fitWidth("factor", kFactorWidth) +
+                    "  level 1  level 2  level 3    Delta  Rank");
   const ResponseTable& ranking = records.snResponses;
-  for (int f = 1; f <= n; ++f) {
+  for (int f = 1; f <= plan.controlFactorCount; ++f) {
     const size_t slot = static_cast<size_t>(f);
     const ControlFactor& factor = plan.factors[slot];
     std::string row =
@@ -110,10 +104,18 @@ std::string experimentSummary(const Experiment& experiment,
                                     : std::string(9, ' ');
     row += " " + decibels(ranking.DELTA[slot]);
     row += std::string(5, ' ') + trimmed(plainNumberText(ranking.RANK[slot]));
-    if (anova.POOLED[slot]) row += "  pooled";
-    line(row);
+    if (records.anova.POOLED[slot]) row += "  pooled";
+    addLine(text, row);
   }
+}
 
+// The additivity verdict; without error degrees of freedom the error is
+// the rounding residue of the level averages: neither the verdict nor the
+// band says anything.
+std::string additivityLine(const AnovaResult& anova) {
+  if (!additivityEstimable(anova))
+    return label("Additivity") +
+           "not estimable: the error has no degrees of freedom";
   const char* verdict = "";
   switch (additivityOf(anova.ERRRATIO)) {
     case Additivity::kExcellent:
@@ -126,16 +128,14 @@ std::string experimentSummary(const Experiment& experiment,
       verdict = "failure";
       break;
   }
-  // Without error degrees of freedom the error is the rounding residue of
-  // the level averages: neither the verdict nor the band says anything.
-  if (additivityEstimable(anova))
-    line(label("Additivity") + verdict + ": the error mean square is " +
+  return label("Additivity") + verdict + ": the error mean square is " +
          trimmed(maskForm("######.#", verdictPercent(anova.ERRRATIO))) +
-         " % of the factors' sum of squares");
-  else
-    line(label("Additivity") +
-         "not estimable: the error has no degrees of freedom");
+         " % of the factors' sum of squares";
+}
 
+// The optimum with its predicted S/N ratio, its band and its loss.
+std::string optimumLine(const AnovaResult& anova,
+                        const std::optional<QualityLoss>& loss) {
   std::string optimum = label("Optimum") + trimmed(anova.OPTLEVELTEXT) +
                         ", predicted S/N " + shortDecibels(anova.OPTSN) +
                         " dB, ";
@@ -145,15 +145,20 @@ std::string experimentSummary(const Experiment& experiment,
   else
     optimum += "no band: the error has no degrees of freedom";
   if (loss) optimum += lossText(loss->optimum, loss->hasNominal);
-  line(optimum);
+  return optimum;
+}
 
+// The predicted S/N ratio of each settings pass, nominal first.
+void addPasses(std::string& text, const ExperimentPlan& plan,
+               const std::vector<SettingsPassResult>& passes,
+               const std::optional<QualityLoss>& loss) {
   for (size_t p = 0; p < passes.size(); ++p) {
     const float sn = passes[p].snRatio;
     std::string row = p == 0   ? label("Nominal")
                       : p == 1 ? label("Evaluated")
                                : std::string(kLabelWidth, ' ');
-    row += levelsText(plan, n, passes[p].levels) + ", predicted S/N " +
-           shortDecibels(sn) + " dB";
+    row += levelsText(plan, plan.controlFactorCount, passes[p].levels) +
+           ", predicted S/N " + shortDecibels(sn) + " dB";
     if (p > 0) {
       const float nominal = passes[0].snRatio;
       row += ", " + std::string(sn > nominal ? "+" : "") +
@@ -161,13 +166,14 @@ std::string experimentSummary(const Experiment& experiment,
     }
     if (loss && p < loss->passes.size())
       row += lossText(loss->passes[p], p > 0);
-    line(row);
+    addLine(text, row);
   }
-  if (records.confirmation)
-    line(label("Confirm run") + confirmationText(*records.confirmation));
+}
 
+// The files written, the folder named once before them.
+std::string filesLine(const RunOptions& options,
+                      const std::vector<std::string>& filesWritten) {
   std::string files = label("Files");
-  // The folder once, before the names in it.
   if (!options.outFolder.empty()) files += "in " + options.outFolder + ": ";
   for (size_t i = 0; i < filesWritten.size(); ++i) {
     // The nine report files as one range.
@@ -175,6 +181,31 @@ std::string experimentSummary(const Experiment& experiment,
     files += i == 0 ? "" : i == 8 ? " to " : ", ";
     files += filesWritten[i];
   }
-  line(files);
+  return files;
+}
+
+}  // namespace
+
+std::string experimentSummary(const Experiment& experiment,
+                              const RunOptions& options,
+                              const RunRecords& records,
+                              const std::vector<SettingsPassResult>& passes,
+                              const std::vector<std::string>& filesWritten,
+                              const std::optional<QualityLoss>& loss) {
+  std::string text;
+  addLine(text, experiment.parFileName + ": " +
+                    trimmed(records.plan.experimentTitle));
+  const SnTypeRow& type = snTypeRow(options.snType);
+  addLine(text, label("S/N type") + std::to_string(snTypeNumber(type.type)) +
+                    " " + type.summaryName);
+  addWarningsAndRatios(text, records);
+  addResponseTable(text, records);
+  addLine(text, additivityLine(records.anova));
+  addLine(text, optimumLine(records.anova, loss));
+  addPasses(text, records.plan, passes, loss);
+  if (records.confirmation)
+    addLine(text,
+            label("Confirm run") + confirmationText(*records.confirmation));
+  addLine(text, filesLine(options, filesWritten));
   return text;
 }
