@@ -57,10 +57,23 @@ void fact(std::string& out, const char* term, const std::string& value) {
   out += "</dt><dd>" + value + "</dd>\n";
 }
 
-}  // namespace
+// The S/N axis of the confirmation picture: from `low` to `high` dB in
+// ticks of `step`, across the plot's width.
+struct DbScale {
+  double low = 0;
+  double high = 0;
+  double step = 1;
+  double at(double x) const {
+    return kLeft + (x - low) / (high - low) * (kRight - kLeft);
+  }
+};
 
-std::string confirmationPicture(const Confirmation& c) {
-  const bool judged = c.verdict != ConfirmationVerdict::kCannotBeJudged;
+// The rows of the picture, top down.
+constexpr double kRowInterval = 30, kRowBand = 58, kRowRuns = 86, kAxis = 112,
+                 kHeight = 140;
+
+// A scale that holds every value drawn, at least 1 dB wide, at whole ticks.
+DbScale scaleFor(const Confirmation& c, bool judged) {
   std::vector<float> values = {c.predictedSnRatio, c.averageSnRatio};
   if (judged)
     for (float x : {c.predictedSnRatio - c.halfWidth,
@@ -68,93 +81,111 @@ std::string confirmationPicture(const Confirmation& c) {
                     c.predictedSnRatio - c.band, c.predictedSnRatio + c.band})
       values.push_back(x);
   for (const ConfirmationRun& run : c.runs) values.push_back(run.snRatio);
+  DbScale scale;
   double low = values.front(), high = values.front();
   for (float x : values)
     if (std::isfinite(x)) low = std::min(low, double{x}), high = std::max(high, double{x});
   if (high - low < 1) low -= 0.5, high += 0.5;
-  const double step = tickStep(high - low);
-  low = std::floor(low / step) * step;
-  high = std::ceil(high / step) * step;
-  auto at = [&](double x) {
-    return kLeft + (x - low) / (high - low) * (kRight - kLeft);
-  };
+  scale.step = tickStep(high - low);
+  scale.low = std::floor(low / scale.step) * scale.step;
+  scale.high = std::ceil(high / scale.step) * scale.step;
+  return scale;
+}
 
-  const double rowInterval = 30, rowBand = 58, rowRuns = 86, axis = 112;
-  const double height = 140;
-  const char* verdictColour =
-      c.verdict == ConfirmationVerdict::kNotConfirmed ? kNotConfirmed
-                                                       : kConfirmed;
-  std::string svg;
-  svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"confirmation-plot\" "
-         "viewBox=\"0 0 " + coordinate(kWidth) + " " + coordinate(height) +
-         "\" width=\"100%\" role=\"img\" aria-label=\"The predicted S/N "
-         "ratio with its confirmation interval and band, and the S/N ratios "
-         "of the confirmation runs, in dB\" font-size=\"11\" "
-         "font-family=\"DejaVu Sans, Liberation Sans, Arial, sans-serif\">\n";
-  auto label = [&svg](double y, const std::string& text) {
-    svg += "<text x=\"8\" y=\"" + coordinate(y + 4) + "\" fill=\"#1b1b1b\">" +
-           text + "</text>\n";
-  };
-  auto bar = [&](double y, float halfWidth, const char* colour, double thick) {
-    const double x1 = at(c.predictedSnRatio - halfWidth);
-    const double x2 = at(c.predictedSnRatio + halfWidth);
-    svg += "<rect x=\"" + coordinate(x1) + "\" y=\"" +
-           coordinate(y - thick / 2) + "\" width=\"" + coordinate(x2 - x1) +
-           "\" height=\"" + coordinate(thick) + "\" fill=\"" + colour +
-           "\"/>\n";
-    for (float end : {c.predictedSnRatio - halfWidth,
-                      c.predictedSnRatio + halfWidth})
-      svg += "<text x=\"" + coordinate(at(end)) + "\" y=\"" +
-             coordinate(y - 9) + "\" text-anchor=\"middle\" fill=\"#1b1b1b\">" +
-             decibels(end) + "</text>\n";
-  };
+void appendRowLabel(std::string& svg, double y, const std::string& text) {
+  svg += "<text x=\"8\" y=\"" + coordinate(y + 4) + "\" fill=\"#1b1b1b\">" +
+         text + "</text>\n";
+}
 
-  // The scale.
-  svg += "<line x1=\"" + coordinate(kLeft) + "\" y1=\"" + coordinate(axis) +
-         "\" x2=\"" + coordinate(kRight) + "\" y2=\"" + coordinate(axis) +
+// A bar of the prediction plus and minus `halfWidth`, its ends named.
+void appendBar(std::string& svg, const Confirmation& c, const DbScale& scale,
+               double y, float halfWidth, const char* colour, double thick) {
+  const double x1 = scale.at(c.predictedSnRatio - halfWidth);
+  const double x2 = scale.at(c.predictedSnRatio + halfWidth);
+  svg += "<rect x=\"" + coordinate(x1) + "\" y=\"" + coordinate(y - thick / 2) +
+         "\" width=\"" + coordinate(x2 - x1) + "\" height=\"" +
+         coordinate(thick) + "\" fill=\"" + colour + "\"/>\n";
+  for (float end :
+       {c.predictedSnRatio - halfWidth, c.predictedSnRatio + halfWidth})
+    svg += "<text x=\"" + coordinate(scale.at(end)) + "\" y=\"" +
+           coordinate(y - 9) + "\" text-anchor=\"middle\" fill=\"#1b1b1b\">" +
+           decibels(end) + "</text>\n";
+}
+
+// The axis with its ticks, their grid lines and its title.
+void appendScale(std::string& svg, const DbScale& scale) {
+  svg += "<line x1=\"" + coordinate(kLeft) + "\" y1=\"" + coordinate(kAxis) +
+         "\" x2=\"" + coordinate(kRight) + "\" y2=\"" + coordinate(kAxis) +
          "\" stroke=\"#444\"/>\n";
-  const int ticks = static_cast<int>(std::lround((high - low) / step));
+  const int ticks =
+      static_cast<int>(std::lround((scale.high - scale.low) / scale.step));
   for (int k = 0; k <= ticks; ++k) {
-    const double value = low + k * step;
-    const double x = at(value);
+    const double value = scale.low + k * scale.step;
+    const double x = scale.at(value);
     svg += "<line x1=\"" + coordinate(x) + "\" y1=\"" + coordinate(16) +
-           "\" x2=\"" + coordinate(x) + "\" y2=\"" + coordinate(axis + 4) +
+           "\" x2=\"" + coordinate(x) + "\" y2=\"" + coordinate(kAxis + 4) +
            "\" stroke=\"#e2e2e2\"/>\n";
-    svg += "<text x=\"" + coordinate(x) + "\" y=\"" + coordinate(axis + 16) +
+    svg += "<text x=\"" + coordinate(x) + "\" y=\"" + coordinate(kAxis + 16) +
            "\" text-anchor=\"middle\" fill=\"#1b1b1b\">" +
-           fixedText(static_cast<float>(value), step < 1 ? 1 : 0) +
+           fixedText(static_cast<float>(value), scale.step < 1 ? 1 : 0) +
            "</text>\n";
   }
-  svg += "<text x=\"" + coordinate(kRight) + "\" y=\"" + coordinate(height - 2) +
+  svg += "<text x=\"" + coordinate(kRight) + "\" y=\"" +
+         coordinate(kHeight - 2) +
          "\" text-anchor=\"end\" fill=\"#1b1b1b\">S/N ratio (dB)</text>\n";
+}
 
+// The prediction across the rows, the runs and their average below, the
+// average in the colour of the verdict.
+void appendRuns(std::string& svg, const Confirmation& c, const DbScale& scale) {
+  const double xp = scale.at(c.predictedSnRatio);
+  svg +=
+      "<line x1=\"" + coordinate(xp) + "\" y1=\"" + coordinate(16) +
+      "\" x2=\"" + coordinate(xp) + "\" y2=\"" + coordinate(kAxis) +
+      "\" stroke=\"#1b1b1b\" stroke-width=\"2\" stroke-dasharray=\"5 3\"/>\n";
+  appendRowLabel(svg, kRowRuns, "confirmation runs");
+  for (const ConfirmationRun& run : c.runs)
+    svg += "<circle cx=\"" + coordinate(scale.at(run.snRatio)) + "\" cy=\"" +
+           coordinate(kRowRuns) + "\" r=\"4\" fill=\"none\" stroke=\"" + kRun +
+           "\" stroke-width=\"1.5\"/>\n";
+  const char* verdictColour = c.verdict == ConfirmationVerdict::kNotConfirmed
+                                  ? kNotConfirmed
+                                  : kConfirmed;
+  const double xa = scale.at(c.averageSnRatio);
+  svg += "<path d=\"M " + coordinate(xa) + " " + coordinate(kRowRuns - 7) +
+         " L " + coordinate(xa + 7) + " " + coordinate(kRowRuns) + " L " +
+         coordinate(xa) + " " + coordinate(kRowRuns + 7) + " L " +
+         coordinate(xa - 7) + " " + coordinate(kRowRuns) + " Z\" fill=\"" +
+         verdictColour + "\"/>\n";
+}
+
+}  // namespace
+
+std::string confirmationPicture(const Confirmation& c) {
+  const bool judged = c.verdict != ConfirmationVerdict::kCannotBeJudged;
+  const DbScale scale = scaleFor(c, judged);
+  std::string svg;
+  svg +=
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"confirmation-plot\" "
+      "viewBox=\"0 0 " +
+      coordinate(kWidth) + " " + coordinate(kHeight) +
+      "\" width=\"100%\" role=\"img\" aria-label=\"The predicted S/N "
+      "ratio with its confirmation interval and band, and the S/N ratios "
+      "of the confirmation runs, in dB\" font-size=\"11\" "
+      "font-family=\"DejaVu Sans, Liberation Sans, Arial, sans-serif\">\n";
+  appendScale(svg, scale);
   if (judged) {
-    label(rowInterval, "interval (95 %)");
-    bar(rowInterval, c.halfWidth, kInterval, 8);
-    label(rowBand, "band of the reports");
-    bar(rowBand, c.band, kBand, 6);
+    appendRowLabel(svg, kRowInterval, "interval (95 %)");
+    appendBar(svg, c, scale, kRowInterval, c.halfWidth, kInterval, 8);
+    appendRowLabel(svg, kRowBand, "band of the reports");
+    appendBar(svg, c, scale, kRowBand, c.band, kBand, 6);
   } else {
-    label(rowInterval, "no interval:");
+    appendRowLabel(svg, kRowInterval, "no interval:");
     svg += "<text x=\"" + coordinate(kLeft) + "\" y=\"" +
-           coordinate(rowInterval + 4) +
+           coordinate(kRowInterval + 4) +
            "\" fill=\"#1b1b1b\">no error degrees of freedom</text>\n";
   }
-  // The prediction across the rows, the runs and their average below.
-  const double xp = at(c.predictedSnRatio);
-  svg += "<line x1=\"" + coordinate(xp) + "\" y1=\"" + coordinate(16) +
-         "\" x2=\"" + coordinate(xp) + "\" y2=\"" + coordinate(axis) +
-         "\" stroke=\"#1b1b1b\" stroke-width=\"2\" stroke-dasharray=\"5 3\"/>\n";
-  label(rowRuns, "confirmation runs");
-  for (const ConfirmationRun& run : c.runs)
-    svg += "<circle cx=\"" + coordinate(at(run.snRatio)) + "\" cy=\"" +
-           coordinate(rowRuns) + "\" r=\"4\" fill=\"none\" stroke=\"" + kRun +
-           "\" stroke-width=\"1.5\"/>\n";
-  const double xa = at(c.averageSnRatio);
-  svg += "<path d=\"M " + coordinate(xa) + " " + coordinate(rowRuns - 7) +
-         " L " + coordinate(xa + 7) + " " + coordinate(rowRuns) + " L " +
-         coordinate(xa) + " " + coordinate(rowRuns + 7) + " L " +
-         coordinate(xa - 7) + " " + coordinate(rowRuns) + " Z\" fill=\"" +
-         verdictColour + "\"/>\n";
+  appendRuns(svg, c, scale);
   svg += "</svg>\n";
   return svg;
 }
