@@ -660,4 +660,56 @@ TEST_F(DataFileTest, NoWarningsFromAScanOfAFileThatStopsTheRun) {
   }
 }
 
+// The reading itself writes nothing: it keeps the values and how far it
+// got, for the echo and the tables to be written up to there.
+TEST_F(DataFileTest, TheReadingRecordsHowFarItGot) {
+  const struct {
+    const char* what;
+    std::string file;
+    bool idealRead;
+    int experiments;
+    int lastValues;
+    std::vector<std::string> stopLines;  // empty: no stop
+  } cases[] = {
+      {"every value", dataFile("2, 10", nineRows("11, 12")), true, 9, 2, {}},
+      {"a file that ends in run 7",
+       dataFile("2, 10", std::vector<std::string>(6, "11, 12")) + "13\r\n",
+       true, 7, 1, {"Input past end of file"}},
+      {"a value too large in run 3",
+       dataFile("2, 10", {"11, 12", "11, 12", "11, 1E39", "11, 12"}), true, 3,
+       1,
+       {"  MEASURED VALUE FOR EXPT # 3 , OBSERVATION # 2 IS TOO LARGE FOR "
+        "THIS PROGRAM",
+        kCorrect}},
+      {"an ideal value too large", dataFile("2, 1E39", nineRows("1, 2")),
+       false, 0, 0, {"  IDEAL VALUE IS TOO LARGE FOR THIS PROGRAM", kCorrect}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    MemoryFileSystem files;
+    files.put("T.DAT", c.file);
+    std::string reason;
+    std::unique_ptr<InputFile> file = files.openForReading("T.DAT", reason);
+    ItemReader reader(*file, "T.DAT");
+    RunOptions options;
+    options.datFileName = "T.DAT";
+    MeasuredData data;
+    readDataHeader(reader, data);
+    const MeasurementsRead read = readMeasurements(reader, options, data);
+    EXPECT_TRUE(read.countRead);
+    EXPECT_EQ(c.idealRead, read.idealRead);
+    EXPECT_EQ(c.experiments, read.experiments);
+    EXPECT_EQ(c.lastValues, read.lastValues);
+    if (c.stopLines.empty()) {
+      EXPECT_FALSE(read.stop);
+      continue;
+    }
+    ASSERT_TRUE(read.stop);
+    EXPECT_EQ(c.stopLines, read.stop->lines);
+    EXPECT_TRUE(read.warnings.empty());
+    // The values read before the stop are kept.
+    if (c.experiments > 0) EXPECT_EQ(11.0f, data.measured[1][1]);
+  }
+}
+
 }  // namespace

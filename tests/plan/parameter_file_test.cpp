@@ -657,4 +657,73 @@ TEST_F(ParameterFileTest, AWordReadAsZeroIsNamedOnTheErrorStream) {
   }
 }
 
+// The reading itself writes nothing: it records the items read, up to
+// where it ended, and how it ended, for the echo and the stop to be shown
+// from.
+TEST(ParameterFileRead, RecordsTheItemsUpToWhereTheReadingEnded) {
+  const std::vector<std::string> factors = {
+      "WELD TRIAL", "3", "A, CURRENT, 3, 8 KA, 9 KA, 10 KA",
+      "B, WELD TIME, 3, 6, 8, 10", "C, FORCE, 3, 2.0, 2.5, 3.0"};
+  const struct {
+    const char* what;
+    std::vector<std::string> lines;
+    size_t items;           // the items read
+    std::string lastText;   // the last item's value, for a text item
+    std::vector<std::string> stopLines;  // empty: no stop
+    std::string wordNote;
+  } cases[] = {
+      {"four noise factors", withLines(factors, {"NOISE", "4"}), 20, "3.0   ",
+       {"  NUMBER OF NOISE FACTORS limited TO 1 OR 2 only ",
+        "  PLEASE CORRECT IN .PAR INPUT FILE"},
+       ""},
+      {"a file that ends in the second factor",
+       {"WELD TRIAL", "3", "A, CURRENT, 3, 8 KA, 9 KA, 10 KA", "B, WELD TIME"},
+       10, "  WELD TIME ", {"Input past end of file"}, ""},
+      {"a word for a noise factor's column",
+       withLines(factors, {"NOISE", "1", "DUST, NONE, 2, LOW, HIGH"}), 23, "",
+       {" NOISE FACTORS ASSIGNMENT  IS  LIMITED TO COLUMNS 1 TO 4 only ",
+        " Please CORRECT IT IN THE .PAR FILE"},
+       "l9static: T.PAR line 8: the column of noise factor 1 was read from "
+       "'NONE', which is not a number"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    MemoryFileSystem files;
+    files.put("T.PAR", fileOf(c.lines));
+    std::string reason;
+    std::unique_ptr<InputFile> file = files.openForReading("T.PAR", reason);
+    ItemReader reader(*file, "T.PAR");
+    const ParameterFileRead read = readParameterFile(reader, "T.PAR");
+    ASSERT_EQ(c.items, read.items.size());
+    EXPECT_EQ(ReadItem::Form::kTitle, read.items.front().form);
+    EXPECT_EQ("WELD TRIAL", read.items.front().text);
+    if (!c.lastText.empty()) EXPECT_EQ(c.lastText, read.items.back().text);
+    const RunStopped* stop = std::get_if<RunStopped>(&read.ending);
+    ASSERT_NE(nullptr, stop);
+    EXPECT_EQ(c.stopLines, stop->lines);
+    EXPECT_EQ(c.wordNote, read.wordNote);
+    EXPECT_FALSE(read.noisePlanOffered);
+  }
+}
+
+// The column read as 0 is kept with its label, the last item before the
+// stop.
+TEST(ParameterFileRead, TheItemThatStoppedTheReadingIsKeptWhenItWasRead) {
+  MemoryFileSystem files;
+  files.put("T.PAR", fileOf({"WELD TRIAL", "3", "A, CURRENT, 3, 8, 9, 10",
+                             "B, TIME, 3, 6, 8, 10", "C, FORCE, 3, 2, 3, 4",
+                             "NOISE", "1", "DUST, 0, 2, LOW, HIGH"}));
+  std::string reason;
+  std::unique_ptr<InputFile> file = files.openForReading("T.PAR", reason);
+  ItemReader reader(*file, "T.PAR");
+  const ParameterFileRead read = readParameterFile(reader, "T.PAR");
+  ASSERT_TRUE(std::holds_alternative<RunStopped>(read.ending));
+  const ReadItem& last = read.items.back();
+  EXPECT_EQ(ReadItem::Form::kInteger, last.form);
+  EXPECT_EQ(0, last.integer);
+  EXPECT_EQ((std::vector<std::string>{
+                "! COLUMN NUMBER ASSIGNED TO NOISE FACTOR ", " 1"}),
+            last.label);
+}
+
 }  // namespace
