@@ -4,7 +4,8 @@
 #   cmake -DINPUT=FILE -DOUTPUT=HEADER -DNAME=kName -P cmake/embed_text.cmake
 #
 # The header is rewritten only when its text changes, so that an unchanged
-# input compiles nothing again.
+# input compiles nothing again; -DTOUCH=ON marks it as made all the same,
+# for a build tool that compares its time with the input's.
 foreach(variable INPUT OUTPUT NAME)
   if(NOT DEFINED ${variable})
     message(FATAL_ERROR "embed_text: -D${variable}=... missing")
@@ -26,3 +27,6 @@ file(WRITE "${OUTPUT}.new"
   "#endif  // ${guard}\n")
 configure_file("${OUTPUT}.new" "${OUTPUT}" COPYONLY)
 file(REMOVE "${OUTPUT}.new")
+if(TOUCH)
+  file(TOUCH_NOCREATE "${OUTPUT}")
+endif()
