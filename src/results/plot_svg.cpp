@@ -136,7 +136,26 @@ std::string effectPlotSvg(const EffectPlot& plot) {
   return svg;
 }
 
-void appendEffectPlotSvg(std::string& svg, const EffectPlot& plot) {
+namespace {
+
+// The common y axis of the panels: its ticks, the values at its ends and
+// the heights they stand at.
+struct PlotAxis {
+  std::vector<float> ticks;
+  float low = 0;
+  float high = 0;
+  float top = kTop;
+  float bottom = kHeight - kBottom;
+  int decimals = 2;
+  float yOf(float v) const {
+    if (!(high > low)) return (top + bottom) / 2;
+    return bottom - (v - low) / (high - low) * (bottom - top);
+  }
+};
+
+// An axis that holds every level average with its bar and the overall
+// average.
+PlotAxis axisOf(const EffectPlot& plot) {
   float low = plot.overall;
   float high = plot.overall;
   for (const EffectPanel& panel : plot.panels) {
@@ -145,19 +164,17 @@ void appendEffectPlotSvg(std::string& svg, const EffectPlot& plot) {
       if (std::isfinite(y))
         low = std::min(low, y - bar), high = std::max(high, y + bar);
   }
-  const std::vector<float> ticks = axisTicks(low, high);
-  const float axisLow = ticks.empty() ? low : ticks.front();
-  const float axisHigh = ticks.empty() ? high : ticks.back();
-  const float plotTop = kTop;
-  const float plotBottom = kHeight - kBottom;
-  auto yOf = [&](float v) {
-    if (!(axisHigh > axisLow)) return (plotTop + plotBottom) / 2;
-    return plotBottom -
-           (v - axisLow) / (axisHigh - axisLow) * (plotBottom - plotTop);
-  };
-  const int decimals =
-      ticks.size() >= 2 ? tickDecimals(ticks[1] - ticks[0]) : 2;
+  PlotAxis axis;
+  axis.ticks = axisTicks(low, high);
+  axis.low = axis.ticks.empty() ? low : axis.ticks.front();
+  axis.high = axis.ticks.empty() ? high : axis.ticks.back();
+  if (axis.ticks.size() >= 2)
+    axis.decimals = tickDecimals(axis.ticks[1] - axis.ticks[0]);
+  return axis;
+}
 
+// The opening tag and the title.
+void appendPlotHead(std::string& svg, const EffectPlot& plot) {
   svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" id=\"";
   appendEscaped(svg, plot.id);
   svg += "\" class=\"effects-plot\" viewBox=\"0 0 ";
@@ -171,16 +188,19 @@ void appendEffectPlotSvg(std::string& svg, const EffectPlot& plot) {
   svg += "-title\">";
   appendEscaped(svg, plot.caption);
   svg += "</title>\n";
+}
 
-  // The common y axis, its ticks, labels and unit.
+// The common y axis, its ticks, labels and unit.
+void appendYAxis(std::string& svg, const EffectPlot& plot,
+                 const PlotAxis& axis) {
   svg += "<g class=\"axis\">\n<line";
   appendAt(svg, "x1", kLeft);
-  appendAt(svg, "y1", plotTop);
+  appendAt(svg, "y1", axis.top);
   appendAt(svg, "x2", kLeft);
-  appendAt(svg, "y2", plotBottom);
+  appendAt(svg, "y2", axis.bottom);
   svg += "/>\n";
-  for (float t : ticks) {
-    const float y = yOf(t);
+  for (float t : axis.ticks) {
+    const float y = axis.yOf(t);
     svg += "<line class=\"grid\"";
     appendAt(svg, "x1", kLeft);
     appendAt(svg, "y1", y);
@@ -195,87 +215,89 @@ void appendEffectPlotSvg(std::string& svg, const EffectPlot& plot) {
     appendAt(svg, "x", kLeft - 8);
     appendAt(svg, "y", y + 4);
     svg += '>';
-    svg += fixedText(t, decimals);
+    svg += fixedText(t, axis.decimals);
     svg += "</text>\n";
   }
   svg += "<text class=\"unit\" x=\"12\"";
-  appendAt(svg, "y", (plotTop + plotBottom) / 2);
+  appendAt(svg, "y", (axis.top + axis.bottom) / 2);
   svg += " transform=\"rotate(-90 12 ";
-  appendCoordinate(svg, (plotTop + plotBottom) / 2);
+  appendCoordinate(svg, (axis.top + axis.bottom) / 2);
   svg += ")\">";
   appendEscaped(svg, plot.axisUnit);
   svg += "</text>\n</g>\n";
+}
 
-  const size_t count = std::max<size_t>(plot.panels.size(), 1);
-  const float panelWidth =
-      (kWidth - kLeft - kRight - kGap * static_cast<float>(count)) /
-      static_cast<float>(count);
-  std::string marks;
-  for (size_t k = 0; k < plot.panels.size(); ++k) {
-    const EffectPanel& panel = plot.panels[k];
-    const float x0 =
-        kLeft + kGap / 2 + static_cast<float>(k) * (panelWidth + kGap);
-    const float x1 = x0 + panelWidth;
-    svg +=
-        panel.pooled ? "<g class=\"panel pooled\">\n" : "<g class=\"panel\">\n";
-    svg += "<rect class=\"frame\"";
-    appendAt(svg, "x", x0);
-    appendAt(svg, "y", plotTop);
-    appendAt(svg, "width", panelWidth);
-    appendAt(svg, "height", plotBottom - plotTop);
-    svg += "/>\n<text class=\"panel-title\"";
-    appendAt(svg, "x", (x0 + x1) / 2);
-    appendAt(svg, "y", plotTop - 10);
+// Panel k: its frame, title, overall line, level names, error bars, curve
+// and point marks (`marks` is room the panels share).
+void appendPanel(std::string& svg, const EffectPlot& plot, const PlotAxis& axis,
+                 size_t k, float panelWidth, std::string& marks) {
+  const EffectPanel& panel = plot.panels[k];
+  const float x0 =
+      kLeft + kGap / 2 + static_cast<float>(k) * (panelWidth + kGap);
+  const float x1 = x0 + panelWidth;
+  svg +=
+      panel.pooled ? "<g class=\"panel pooled\">\n" : "<g class=\"panel\">\n";
+  svg += "<rect class=\"frame\"";
+  appendAt(svg, "x", x0);
+  appendAt(svg, "y", axis.top);
+  appendAt(svg, "width", panelWidth);
+  appendAt(svg, "height", axis.bottom - axis.top);
+  svg += "/>\n<text class=\"panel-title\"";
+  appendAt(svg, "x", (x0 + x1) / 2);
+  appendAt(svg, "y", axis.top - 10);
+  svg += '>';
+  appendEscaped(svg, panel.title);
+  if (panel.pooled) svg += " (pooled)";
+  svg += "</text>\n<line class=\"overall\"";
+  const float yOverall = axis.yOf(plot.overall);
+  appendAt(svg, "x1", x0);
+  appendAt(svg, "y1", yOverall);
+  appendAt(svg, "x2", x1);
+  appendAt(svg, "y2", yOverall);
+  svg += "/>\n";
+  const size_t levels = panel.averages.size();
+  const float bar = barOf(panel);
+  // The level names come before the curve, its point marks after it.
+  std::string points;
+  marks.clear();
+  for (size_t l = 0; l < levels; ++l) {
+    const float x = x0 + panelWidth * (static_cast<float>(l) + 0.5f) /
+                             static_cast<float>(levels);
+    const float v = panel.averages[l];
+    const std::string_view name = l < panel.levelNames.size()
+                                      ? std::string_view(panel.levelNames[l])
+                                      : std::string_view();
+    svg += "<text class=\"level\"";
+    appendAt(svg, "x", x);
+    appendAt(svg, "y", axis.bottom + 16);
     svg += '>';
-    appendEscaped(svg, panel.title);
-    if (panel.pooled) svg += " (pooled)";
-    svg += "</text>\n<line class=\"overall\"";
-    const float yOverall = yOf(plot.overall);
-    appendAt(svg, "x1", x0);
-    appendAt(svg, "y1", yOverall);
-    appendAt(svg, "x2", x1);
-    appendAt(svg, "y2", yOverall);
-    svg += "/>\n";
-    const size_t levels = panel.averages.size();
-    const float bar = barOf(panel);
-    // The level names come before the curve, its point marks after it.
-    std::string points;
-    marks.clear();
-    for (size_t l = 0; l < levels; ++l) {
-      const float x = x0 + panelWidth * (static_cast<float>(l) + 0.5f) /
-                               static_cast<float>(levels);
-      const float v = panel.averages[l];
-      const std::string_view name = l < panel.levelNames.size()
-                                        ? std::string_view(panel.levelNames[l])
-                                        : std::string_view();
-      svg += "<text class=\"level\"";
-      appendAt(svg, "x", x);
-      appendAt(svg, "y", plotBottom + 16);
-      svg += '>';
-      appendEscaped(svg, name);
-      svg += "</text>\n";
-      if (!std::isfinite(v)) continue;
-      if (bar > 0) appendErrorBar(svg, x, yOf(v + bar), yOf(v - bar));
-      if (!points.empty()) points += ' ';
-      appendCoordinate(points, x);
-      points += ',';
-      appendCoordinate(points, yOf(v));
-      // Each point names its level and value for a screen reader.
-      marks += "<circle";
-      appendAt(marks, "cx", x);
-      appendAt(marks, "cy", yOf(v));
-      marks += " r=\"3.5\" aria-label=\"";
-      appendEscaped(marks, name);
-      marks += ": ";
-      appendEscaped(marks, fixedText(v, plot.valueDecimals));
-      marks += "\"/>\n";
-    }
-    svg += "<polyline class=\"effect\" points=\"";
-    svg += points;
-    svg += "\"/>\n";
-    svg += marks;
-    svg += "</g>\n";
+    appendEscaped(svg, name);
+    svg += "</text>\n";
+    if (!std::isfinite(v)) continue;
+    if (bar > 0) appendErrorBar(svg, x, axis.yOf(v + bar), axis.yOf(v - bar));
+    if (!points.empty()) points += ' ';
+    appendCoordinate(points, x);
+    points += ',';
+    appendCoordinate(points, axis.yOf(v));
+    // Each point names its level and value for a screen reader.
+    marks += "<circle";
+    appendAt(marks, "cx", x);
+    appendAt(marks, "cy", axis.yOf(v));
+    marks += " r=\"3.5\" aria-label=\"";
+    appendEscaped(marks, name);
+    marks += ": ";
+    appendEscaped(marks, fixedText(v, plot.valueDecimals));
+    marks += "\"/>\n";
   }
+  svg += "<polyline class=\"effect\" points=\"";
+  svg += points;
+  svg += "\"/>\n";
+  svg += marks;
+  svg += "</g>\n";
+}
+
+// The legend under the panels.
+void appendLegend(std::string& svg, const EffectPlot& plot) {
   svg += "<text class=\"legend\"";
   appendAt(svg, "x", kLeft);
   appendAt(svg, "y", kHeight - 10);
@@ -286,4 +308,20 @@ void appendEffectPlotSvg(std::string& svg, const EffectPlot& plot) {
     appendEscaped(svg, plot.legendNote);
   }
   svg += "</text>\n</svg>\n";
+}
+
+}  // namespace
+
+void appendEffectPlotSvg(std::string& svg, const EffectPlot& plot) {
+  const PlotAxis axis = axisOf(plot);
+  appendPlotHead(svg, plot);
+  appendYAxis(svg, plot, axis);
+  const size_t count = std::max<size_t>(plot.panels.size(), 1);
+  const float panelWidth =
+      (kWidth - kLeft - kRight - kGap * static_cast<float>(count)) /
+      static_cast<float>(count);
+  std::string marks;
+  for (size_t k = 0; k < plot.panels.size(); ++k)
+    appendPanel(svg, plot, axis, k, panelWidth, marks);
+  appendLegend(svg, plot);
 }
