@@ -316,6 +316,138 @@ void readCsvTemplate(BatchRequest& batch,
   batch.experiments.push_back(experimentOf(operands.front()));
 }
 
+// The values of the options and the operands, as CLI11 collects them.
+struct OptionValues {
+  std::vector<std::string> operands, sn, noisePlan, nominal, evaluate, data,
+      out, json, confirm, confirmAt, loss, csvTemplate, csvDelimiter;
+  bool help = false, version = false, plot = false, echo = false,
+       quiet = false, acceptDataWarnings = false;
+};
+
+void declareOptions(CLI::App& app, OptionValues& o) {
+  app.set_help_flag();
+  // Unknown options come back as extras, so that the message is ours.
+  app.allow_extras(true);
+  // One value per occurrence: a repeatable option must not take the
+  // operands that follow it.
+  auto valueOption = [&](const char* name, std::vector<std::string>& values) {
+    app.add_option(name, values)->allow_extra_args(false);
+  };
+  valueOption("--sn", o.sn);
+  valueOption("--noise-plan", o.noisePlan);
+  valueOption("--nominal", o.nominal);
+  valueOption("--evaluate", o.evaluate);
+  valueOption("--data", o.data);
+  valueOption("--out", o.out);
+  valueOption("--json", o.json);
+  valueOption("--confirm", o.confirm);
+  valueOption("--confirm-at", o.confirmAt);
+  valueOption("--loss", o.loss);
+  valueOption("--csv-template", o.csvTemplate);
+  valueOption("--csv-delimiter", o.csvDelimiter);
+  for (auto [name, flag] : {std::pair<const char*, bool*>{"-h,--help", &o.help},
+                            {"-V,--version", &o.version},
+                            {"--plot", &o.plot},
+                            {"--echo", &o.echo},
+                            {"--quiet", &o.quiet},
+                            {"--accept-data-warnings", &o.acceptDataWarnings}})
+    app.add_flag(name, *flag)->disable_flag_override();
+  app.add_option("files", o.operands);
+}
+
+// A word of three dashes or more is no option CLI11 knows, and it would
+// take it for a file name; after "--" every word is a file name. The
+// usage line for the first such word, nothing when there is none.
+std::optional<std::string> threeDashWordLine(
+    const std::vector<std::string>& args, const CLI::App& app) {
+  for (const std::string& arg : args) {
+    if (arg == "--") break;
+    if (arg.compare(0, 3, "---") == 0) {
+      try {
+        refuseUnknownOption(arg, app);
+      } catch (const UsageError& error) {
+        return error.line;
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+// The options of a batch run that apply to every experiment.
+void readRunOptions(const OptionValues& o, BatchRequest& batch) {
+  if (auto value = single(o.sn, "--sn")) batch.snType = snTypeOf(*value);
+  if (auto value = single(o.noisePlan, "--noise-plan")) {
+    batch.noisePlan = noisePlanOf(*value);
+    batch.noisePlanGiven = true;
+  }
+  if (auto value = single(o.nominal, "--nominal")) {
+    batch.settingsPasses.push_back(settingsPassOf("--nominal", *value));
+  }
+  for (const std::string& value : o.evaluate)
+    batch.settingsPasses.push_back(settingsPassOf("--evaluate", value));
+  if (!o.evaluate.empty() && o.nominal.empty())
+    refuse(
+        "--evaluate: only with --nominal, which gives the settings to "
+        "compare with");
+  if (auto value = single(o.json, "--json")) {
+    if (*value != "-") refuseValue("--json", kJsonExpected, *value);
+    batch.json = true;
+  }
+  if (auto value = single(o.out, "--out"))
+    batch.outFolder = nameOf("--out", kFolderExpected, *value);
+  batch.plot = o.plot;
+  batch.echo = o.echo;
+  batch.quiet = o.quiet;
+  batch.acceptDataWarnings = o.acceptDataWarnings;
+  if (auto value = single(o.loss, "--loss")) {
+    if (!lossDefinedFor(batch.snType))
+      refuse(
+          "--loss: the loss in money is formed for smaller-the-better "
+          "and larger-the-better only, not for --sn " +
+          std::string(o.sn.empty() ? "1" : shownName(o.sn.front())));
+    const auto [cost, limit] = lossOf(*value);
+    batch.lossGiven = true;
+    batch.lossCost = cost;
+    batch.lossLimit = limit;
+  }
+  if (auto value = single(o.confirm, "--confirm"))
+    batch.confirmFileName = nameOf("--confirm", kFileExpected, *value);
+  if (auto value = single(o.confirmAt, "--confirm-at")) {
+    if (batch.confirmFileName.empty())
+      refuse(
+          "--confirm-at: only with --confirm, which gives the "
+          "confirmation runs");
+    batch.confirmAt = settingsPassOf("--confirm-at", *value);
+  }
+  if (batch.quiet && batch.json)
+    refuse("--quiet: not with --json -, which writes to standard output");
+}
+
+// The parameter files, each an experiment, with --data and --confirm,
+// which only one of them may take; no input may be a file a run writes.
+void readExperiments(const OptionValues& o, BatchRequest& batch) {
+  if (o.operands.empty())
+    refuse("expected one or more parameter files, got none");
+  BaseNames baseNames;
+  for (const std::string& operand : o.operands) {
+    batch.experiments.push_back(experimentOf(operand));
+    refuseSharedBaseName(batch.experiments, baseNames);
+  }
+  const std::optional<std::string> dataFile = single(o.data, "--data");
+  if (dataFile) {
+    if (batch.experiments.size() > 1)
+      refuse("--data: only with one parameter file, got " +
+             std::to_string(batch.experiments.size()));
+    batch.experiments.front().datFileName =
+        nameOf("--data", kFileExpected, *dataFile);
+    batch.experiments.front().dataGiven = true;
+  }
+  if (!batch.confirmFileName.empty() && batch.experiments.size() > 1)
+    refuse("--confirm: only with one parameter file, got " +
+           std::to_string(batch.experiments.size()));
+  refuseInputsWritten(batch, dataFile.has_value());
+}
+
 }  // namespace
 
 CommandLine readCommandLine(const std::vector<std::string>& args) {
@@ -323,54 +455,13 @@ CommandLine readCommandLine(const std::vector<std::string>& args) {
   if (args.empty()) return line;
 
   CLI::App app;
-  app.set_help_flag();
-  // Unknown options come back as extras, so that the message is ours.
-  app.allow_extras(true);
-  std::vector<std::string> operands, sn, noisePlan, nominal, evaluate, data,
-      out, json, confirm, confirmAt, loss, csvTemplate, csvDelimiter;
-  bool help = false, version = false, plot = false, echo = false,
-       quiet = false, acceptDataWarnings = false;
-  // One value per occurrence: a repeatable option must not take the
-  // operands that follow it.
-  auto valueOption = [&](const char* name, std::vector<std::string>& values) {
-    app.add_option(name, values)->allow_extra_args(false);
-  };
-  valueOption("--sn", sn);
-  valueOption("--noise-plan", noisePlan);
-  valueOption("--nominal", nominal);
-  valueOption("--evaluate", evaluate);
-  valueOption("--data", data);
-  valueOption("--out", out);
-  valueOption("--json", json);
-  valueOption("--confirm", confirm);
-  valueOption("--confirm-at", confirmAt);
-  valueOption("--loss", loss);
-  valueOption("--csv-template", csvTemplate);
-  valueOption("--csv-delimiter", csvDelimiter);
-  for (auto [name, flag] : {std::pair<const char*, bool*>{"-h,--help", &help},
-                            {"-V,--version", &version},
-                            {"--plot", &plot},
-                            {"--echo", &echo},
-                            {"--quiet", &quiet},
-                            {"--accept-data-warnings", &acceptDataWarnings}})
-    app.add_flag(name, *flag)->disable_flag_override();
-  app.add_option("files", operands);
-
-  // A word of three dashes or more is no option CLI11 knows, and it would
-  // take it for a file name; after "--" every word is a file name.
-  for (const std::string& arg : args) {
-    if (arg == "--") break;
-    if (arg.compare(0, 3, "---") == 0) {
-      line.action = CommandLine::Action::kUsageError;
-      try {
-        refuseUnknownOption(arg, app);
-      } catch (const UsageError& error) {
-        line.error = error.line;
-      }
-      return line;
-    }
+  OptionValues o;
+  declareOptions(app, o);
+  if (std::optional<std::string> error = threeDashWordLine(args, app)) {
+    line.action = CommandLine::Action::kUsageError;
+    line.error = *error;
+    return line;
   }
-
   try {
     // CLI11 takes the arguments last first.
     std::vector<std::string> reversed(args.rbegin(), args.rend());
@@ -384,91 +475,27 @@ CommandLine readCommandLine(const std::vector<std::string>& args) {
   try {
     for (const std::string& extra : app.remaining())
       if (extra != "--") refuseUnknownOption(extra, app);
-    if (help) {
+    if (o.help) {
       line.action = CommandLine::Action::kHelp;
       return line;
     }
-    if (version) {
+    if (o.version) {
       line.action = CommandLine::Action::kVersion;
       return line;
     }
-
-    BatchRequest& batch = line.batch;
-    if (!csvTemplate.empty() || !csvDelimiter.empty()) {
-      const bool others = !sn.empty() || !nominal.empty() ||
-                          !evaluate.empty() || !data.empty() || !out.empty() ||
-                          !json.empty() || !confirm.empty() ||
-                          !confirmAt.empty() || !loss.empty() || plot ||
-                          echo || quiet;
-      readCsvTemplate(batch, csvTemplate, csvDelimiter, noisePlan, operands,
-                      others);
+    if (!o.csvTemplate.empty() || !o.csvDelimiter.empty()) {
+      const bool others = !o.sn.empty() || !o.nominal.empty() ||
+                          !o.evaluate.empty() || !o.data.empty() ||
+                          !o.out.empty() || !o.json.empty() ||
+                          !o.confirm.empty() || !o.confirmAt.empty() ||
+                          !o.loss.empty() || o.plot || o.echo || o.quiet;
+      readCsvTemplate(line.batch, o.csvTemplate, o.csvDelimiter, o.noisePlan,
+                      o.operands, others);
       line.action = CommandLine::Action::kCsvTemplate;
       return line;
     }
-    if (auto value = single(sn, "--sn")) batch.snType = snTypeOf(*value);
-    if (auto value = single(noisePlan, "--noise-plan")) {
-      batch.noisePlan = noisePlanOf(*value);
-      batch.noisePlanGiven = true;
-    }
-    if (auto value = single(nominal, "--nominal")) {
-      batch.settingsPasses.push_back(settingsPassOf("--nominal", *value));
-    }
-    for (const std::string& value : evaluate)
-      batch.settingsPasses.push_back(settingsPassOf("--evaluate", value));
-    if (!evaluate.empty() && nominal.empty())
-      refuse("--evaluate: only with --nominal, which gives the settings to "
-             "compare with");
-    if (auto value = single(json, "--json")) {
-      if (*value != "-") refuseValue("--json", kJsonExpected, *value);
-      batch.json = true;
-    }
-    if (auto value = single(out, "--out"))
-      batch.outFolder = nameOf("--out", kFolderExpected, *value);
-    batch.plot = plot;
-    batch.echo = echo;
-    batch.quiet = quiet;
-    batch.acceptDataWarnings = acceptDataWarnings;
-    if (auto value = single(loss, "--loss")) {
-      if (!lossDefinedFor(batch.snType))
-        refuse("--loss: the loss in money is formed for smaller-the-better "
-               "and larger-the-better only, not for --sn " +
-               std::string(sn.empty() ? "1" : shownName(sn.front())));
-      const auto [cost, limit] = lossOf(*value);
-      batch.lossGiven = true;
-      batch.lossCost = cost;
-      batch.lossLimit = limit;
-    }
-    if (auto value = single(confirm, "--confirm"))
-      batch.confirmFileName = nameOf("--confirm", kFileExpected, *value);
-    if (auto value = single(confirmAt, "--confirm-at")) {
-      if (batch.confirmFileName.empty())
-        refuse("--confirm-at: only with --confirm, which gives the "
-               "confirmation runs");
-      batch.confirmAt = settingsPassOf("--confirm-at", *value);
-    }
-    if (batch.quiet && batch.json)
-      refuse("--quiet: not with --json -, which writes to standard output");
-
-    if (operands.empty())
-      refuse("expected one or more parameter files, got none");
-    BaseNames baseNames;
-    for (const std::string& operand : operands) {
-      batch.experiments.push_back(experimentOf(operand));
-      refuseSharedBaseName(batch.experiments, baseNames);
-    }
-    const std::optional<std::string> dataFile = single(data, "--data");
-    if (dataFile) {
-      if (batch.experiments.size() > 1)
-        refuse("--data: only with one parameter file, got " +
-               std::to_string(batch.experiments.size()));
-      batch.experiments.front().datFileName =
-          nameOf("--data", kFileExpected, *dataFile);
-      batch.experiments.front().dataGiven = true;
-    }
-    if (!batch.confirmFileName.empty() && batch.experiments.size() > 1)
-      refuse("--confirm: only with one parameter file, got " +
-             std::to_string(batch.experiments.size()));
-    refuseInputsWritten(batch, dataFile.has_value());
+    readRunOptions(o, line.batch);
+    readExperiments(o, line.batch);
   } catch (const UsageError& error) {
     line.action = CommandLine::Action::kUsageError;
     line.error = error.line;
