@@ -80,7 +80,7 @@ async function withPage(viewport, body, address) {
     await page.goto(`${address || pageUrl}?epoch=${epoch}`);
     // Reads a download: clicks its link and waits until the file is whole.
     page.download = async (name) => {
-      await new Promise((r) => setTimeout(r, 1100));
+      await new Promise((r) => setTimeout(r, Number(process.env.PACE || 1100)));
       await page.click(`#downloads a[download="${name}"]`);
       const file = path.join(downloads, name);
       for (let i = 0; i < 400; i++) {
@@ -400,6 +400,63 @@ tests.keyboard_only = async () => {
       return !(e.labels && e.labels.length) && !e.getAttribute('aria-label');
     }).map((e) => e.id || e.outerHTML.slice(0, 60)));
     check(unlabelled.length === 0, `controls without a label: ${unlabelled.join(', ')}`);
+  });
+};
+
+// The example typed with the keyboard alone: Tab from field to field, the
+// dummy level ticked with Space, the observations typed cell by cell with
+// Tab between. A pause in typing lets the program check the half-filled
+// grid; its marks must not take the focus from the cell being typed.
+tests.typed_by_keyboard = async () => {
+  const inputs = { 'SPLD4.PAR': readExample('SPLD4.PAR'), 'SPLD4.DAT': readExample('SPLD4.DAT') };
+  const expected = commandLineRun(inputs, ['SPLD4']);
+  await withPage(null, async (page) => {
+    const focused = () => page.evaluate(() => {
+      const a = document.activeElement;
+      return a.tagName === 'TD' ? `cell ${a.dataset.row},${a.dataset.col}` : a.id;
+    });
+    const tabTo = async (id) => {
+      for (let i = 0; i < 20; i++) {
+        await page.keyboard.press('Tab');
+        if (await focused() === id) return;
+      }
+      throw new Error(`Tab never reached #${id} (at ${await focused()})`);
+    };
+    const typeAt = async (id, text) => {
+      await tabTo(id);
+      await page.keyboard.down('Control'); await page.keyboard.press('a'); await page.keyboard.up('Control');
+      await page.keyboard.type(text);
+    };
+    await typeAt('t-base', 'SPLD4');
+    await typeAt('t-title', 'DIE CASTING TRIAL - GEARBOX COVER POROSITY');
+    for (let i = 0; i < 4; i++) {
+      const [name, ...levels] = spld4Factors[i];
+      await typeAt(`f${i}-name`, name);
+      for (let j = 0; j < 3; j++) {
+        if (levels[j] === null) { await tabTo(`f${i}-dummy`); await page.keyboard.press('Space'); }
+        else await typeAt(`f${i}-l${j}`, levels[j]);
+      }
+    }
+    await typeAt('t-char', 'POROSITY');
+    await typeAt('t-units', 'PERCENT');
+    await tabTo('t-nobs');
+    await firstObservationCell(page);
+    const observations = spld4Observations();
+    for (let run = 0; run < 9; run++) {
+      for (let k = 0; k < 4; k++) {
+        await page.keyboard.press('Tab');
+        const cell = await focused();
+        check(/^cell /.test(cell), `Tab led to ${cell}, not to the cell of run ${run + 1}`);
+        await page.keyboard.type(observations[run][k]);
+        if (run === 0 && k === 0) {
+          await page.waitForSelector('#grid td.bad', { timeout: 30000 });
+          check(await focused() === cell, `the check of the grid took the focus to ${await focused()}`);
+        }
+      }
+    }
+    await resultsOf(page, 'SPLD4');
+    same(await page.download('SPLD4.JSON'), expected['SPLD4.JSON'], 'SPLD4.JSON typed with the keyboard');
+    same(await page.download('SPLD4.DAT'), readExample('SPLD4.DAT'), 'SPLD4.DAT typed with the keyboard');
   });
 };
 
