@@ -344,21 +344,11 @@ void applyNoisePlanChoice(ExperimentPlan& plan, bool factorial) {
       plan.noisePlan > 9 && plan.noiseCombinationCount > 9 ? 100 : 10);
 }
 
-namespace {
-
-std::string trimmedName(const std::string& name) {
-  const size_t first = name.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  return name.substr(first, name.find_last_not_of(' ') - first + 1);
-}
-
-}  // namespace
-
 std::vector<std::string> twoLevelFactorLines(const ExperimentPlan& plan) {
   const ControlFactor& factor = plan.factors[1];
   if (!factor.twoLevelsGiven) return {};
-  const std::string first = trimmedName(factor.levelNames[1]);
-  const std::string second = trimmedName(factor.levelNames[2]);
+  const std::string first = trimmed(factor.levelNames[1]);
+  const std::string second = trimmed(factor.levelNames[2]);
   return {" NOTE: FACTOR " + factor.letter +
               " HAS 2 LEVELS: RUNS 7 TO 9 ARE TAKEN AT ITS LEVEL 1 (" + first +
               "),",
@@ -371,8 +361,8 @@ std::vector<std::string> twoLevelFactorLines(const ExperimentPlan& plan) {
 std::string twoLevelFactorNote(const ExperimentPlan& plan) {
   const ControlFactor& factor = plan.factors[1];
   if (!factor.twoLevelsGiven) return "";
-  const std::string first = trimmedName(factor.levelNames[1]);
-  const std::string second = trimmedName(factor.levelNames[2]);
+  const std::string first = trimmed(factor.levelNames[1]);
+  const std::string second = trimmed(factor.levelNames[2]);
   return "factor " + factor.letter +
          " has 2 levels: runs 7 to 9 are taken at its level 1 (" + first +
          "), as the dummy levels (1, 3); to put them at level 2 instead, give "
