@@ -5,16 +5,14 @@
 #include <cstdint>
 #include <string>
 
-// S/N ratio in dB of experiments 1 to 9 (index 0 unused).
-using SnRatios = std::array<float, 10>;
+#include "run/sizes.h"
 
-// A level for each factor slot 1 to 4 (index 0 unused); level 0 stands for
-// the overall mean.
-using FactorLevels = std::array<int16_t, 5>;
+// S/N ratio in dB of experiments 1 to 9 (index 0 unused).
+using SnRatios = std::array<float, kExperiments + 1>;
 
 // The mean of the measured values of experiments 1 to 9 as Table 4.5 shows
 // them (index 0 unused).
-using RunMeans = std::array<float, 10>;
+using RunMeans = std::array<float, kExperiments + 1>;
 
 // The S/N ratios and run means of the experiments summarised so far: 1 to
 // `computed` (9 once every ratio was formed).
@@ -25,7 +23,8 @@ struct RunSummaries {
 };
 
 // Level averages by factor slot 1 to 4 and level 1 to 3.
-using LevelAverages = std::array<std::array<float, 4>, 5>;
+using LevelAverages =
+    std::array<std::array<float, kMaxLevels + 1>, kFactorSlots + 1>;
 
 // A response table: the real level averages of every factor before pooling,
 // the two levels of a dummy-level factor merged; DELTA the largest less the
@@ -36,29 +35,30 @@ struct ResponseTable {
   // The mean of every factor's level averages, level by level in factor
   // order: for the S/N ratios the same value as OVMEAN.
   float overall = 0;
-  std::array<float, 5> DELTA{};
-  std::array<int16_t, 5> RANK{};
+  std::array<float, kFactorSlots + 1> DELTA{};
+  std::array<int16_t, kFactorSlots + 1> RANK{};
 };
 
 // Factor slots 1 to 4 are L9 columns 1 to 4; levels 1 to 3. Level 0 of
 // MEANFACT holds OVMEAN once the analysis of variance has run, so level 0
 // stands for a factor without effect in every later use.
 struct FactorEffects {
-  std::array<std::array<float, 4>, 5> MEANFACT{};
-  std::array<float, 5> NREP = {0, 3, 3, 3, 3};
-  std::array<float, 5> DOF = {0, 2, 2, 2, 2};
+  std::array<std::array<float, kMaxLevels + 1>, kFactorSlots + 1> MEANFACT{};
+  std::array<float, kFactorSlots + 1> NREP = {0, 3, 3, 3, 3};
+  std::array<float, kFactorSlots + 1> DOF = {0, 2, 2, 2, 2};
 };
 
 struct AnovaResult {
-  std::array<float, 5> SUMSQ{};
-  std::array<float, 5> MEANSQ{};
-  std::array<int16_t, 5> PCTEFFECT{};
-  std::array<bool, 5> POOLED{};
-  std::array<int16_t, 5> FRATIO{};
-  std::array<float, 5> SEMEAN{};
+  std::array<float, kFactorSlots + 1> SUMSQ{};
+  std::array<float, kFactorSlots + 1> MEANSQ{};
+  std::array<int16_t, kFactorSlots + 1> PCTEFFECT{};
+  std::array<bool, kFactorSlots + 1> POOLED{};
+  std::array<int16_t, kFactorSlots + 1> FRATIO{};
+  std::array<float, kFactorSlots + 1> SEMEAN{};
   FactorLevels OPTLEVEL{};
   // "*" at the optimum level, one blank at the others; [factor][level].
-  std::array<std::array<std::string, 4>, 5> STARMARK{};
+  std::array<std::array<std::string, kMaxLevels + 1>, kFactorSlots + 1>
+      STARMARK{};
 
   float MAXFACT = 0;
   float MINFACT = 0;

@@ -5,12 +5,7 @@
 
 #include "analysis/single_math.h"
 #include "run/number_forms.h"
-
-namespace {
-
-constexpr float kExperiments = 9;
-
-}  // namespace
+#include "run/sizes.h"
 
 float predictedSnRatio(const FactorEffects& effects, float OVMEAN,
                        int factorCount, const FactorLevels& levels) {
@@ -36,7 +31,7 @@ AnovaResult predictOptimum(const ExperimentPlan& plan,
   anova.OPTSN = predictedSnRatio(effects, anova.OVMEAN, n, anova.OPTLEVEL);
 
   // Each unpooled factor adds 1 / NREP - 1/9 to the 1/9 of the mean.
-  const float ninth = 1 / kExperiments;
+  const float ninth = 1.0f / kExperiments;
   float inverse = ninth;
   for (int k = 1; k <= anova.NUNPOOLED; ++k)
     inverse += 1 / effects.NREP[k] - ninth;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "run/number_forms.h"
+#include "run/sizes.h"
 
 const char kFailureLead[] = " ANOVA ERROR IS very very high ";
 const char kFailureTail[] = "% INDICATING failure OF ADDITIVITY";
@@ -16,7 +17,6 @@ const char kAbortedLine[] =
 
 namespace {
 
-constexpr int kExperiments = 9;
 // The verdict bounds are the single-precision values of 0.1 and 0.25.
 constexpr float kExcellentBound = 0.1f;
 constexpr float kPoorBound = 0.25f;

@@ -6,6 +6,7 @@
 #include "analysis/analysis_records.h"
 #include "data/measured_data.h"
 #include "plan/experiment_plan.h"
+#include "run/sizes.h"
 
 // The spread of the observations inside each run, for the experiments
 // that have two or more per run: the standard deviation s of runs 1 to 9
@@ -13,9 +14,9 @@
 // logarithm, with a response table of each.
 struct RunVariation {
   bool formed = false;  // false with one observation per run
-  std::array<float, 10> stdDev{};
+  std::array<float, kExperiments + 1> stdDev{};
   // ln s where s > 0; minus infinity where a run's values are all equal.
-  std::array<float, 10> lnStdDev{};
+  std::array<float, kExperiments + 1> lnStdDev{};
   ResponseTable stdDevResponses;
   // False where some run has s = 0, whose logarithm has no average.
   bool lnFormed = false;

@@ -6,11 +6,11 @@
 #include "analysis/distributions.h"
 #include "analysis/prediction.h"
 #include "analysis/sn_ratios.h"
+#include "run/sizes.h"
 #include "settings/settings_pass.h"
 
 namespace {
 
-constexpr float kExperiments = 9;
 const float kNotFormed = std::numeric_limits<float>::quiet_NaN();
 
 const char* undefinedReason(SnFault fault) {
@@ -61,7 +61,7 @@ float effectiveReplications(int factorCount, const FactorLevels& levels,
                             const AnovaResult& anova) {
   // The same sum, term by term, as the optimum's: its pooled factors stand
   // at level 0.
-  const float ninth = 1 / kExperiments;
+  const float ninth = 1.0f / kExperiments;
   float inverse = ninth;
   for (int f = 1; f <= factorCount; ++f) {
     const size_t slot = static_cast<size_t>(f);

@@ -6,12 +6,13 @@
 
 #include "data/measured_data.h"
 #include "plan/experiment_plan.h"
+#include "run/sizes.h"
 
 // The working tables of the layout: the level of each layout column in each
 // experiment and the level names copied per column. Columns 1 to 7,
 // experiments 1 to 9, levels 1 to 3; what nothing fills is 0 or "".
 struct LayoutTables {
-  std::array<std::array<float, 10>, 8> columnLevels{};
+  std::array<std::array<float, kExperiments + 1>, 8> columnLevels{};
   std::array<std::array<std::string, 4>, 8> columnLevelNames{};
 };
 

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "run/sizes.h"
+
 // At most 10 observations per experiment.
 constexpr int kMaxObservations = 10;
 
@@ -17,9 +19,11 @@ struct MeasuredData {
   float YIDEALFILE = 0;  // the ideal value as read
   float YIDEAL = 0;      // YIDEALFILE for smaller-the-better, else 0
   // |YIDEAL - y| of every measured value y.
-  std::array<std::array<float, kMaxObservations + 1>, 10> TCVALUE{};
+  std::array<std::array<float, kMaxObservations + 1>, kExperiments + 1>
+      TCVALUE{};
   // Every measured value as read, for the measurement table.
-  std::array<std::array<float, kMaxObservations + 1>, 10> measured{};
+  std::array<std::array<float, kMaxObservations + 1>, kExperiments + 1>
+      measured{};
   float YMAX = -1e15f;
   float YMIN = 1e15f;
 };

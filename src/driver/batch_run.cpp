@@ -73,13 +73,13 @@ class OptionAnswers : public RunAnswers {
     return options_.noisePlan == NoisePlanChoice::kFactorial;
   }
 
-  std::optional<Levels> settingLevels(int pass, int factorCount,
-                                      const Levels& optimum) override {
+  std::optional<FactorLevels> settingLevels(
+      int pass, int factorCount, const FactorLevels& optimum) override {
     if (pass < 0 || static_cast<size_t>(pass) >= options_.settingsPasses.size())
       return std::nullopt;
     // The passes of the command line, resolved against the parameter file.
     const SettingsPass& given = options_.settingsPasses[pass];
-    Levels levels{};
+    FactorLevels levels{};
     if (given.optimum) {
       levels = optimum;
     } else {

@@ -58,7 +58,7 @@ std::string label(const std::string& text) {
 }
 
 std::string levelsText(const ExperimentPlan& plan, int factorCount,
-                       const SettingLevels& levels) {
+                       const FactorLevels& levels) {
   return trimmed(levelText(plan, factorCount, levels));
 }
 

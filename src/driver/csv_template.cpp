@@ -28,7 +28,8 @@ class NoisePlanAnswer : public RunAnswers {
     offered = true;
     return choice_ == NoisePlanChoice::kFactorial;
   }
-  std::optional<Levels> settingLevels(int, int, const Levels&) override {
+  std::optional<FactorLevels> settingLevels(int, int,
+                                            const FactorLevels&) override {
     return std::nullopt;
   }
   bool offered = false;  // the parameter file offered the choice

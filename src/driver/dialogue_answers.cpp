@@ -17,12 +17,12 @@ bool DialogueAnswers::factorialNoisePlan(int16_t arrayPlan) {
   return factorial;
 }
 
-std::optional<RunAnswers::Levels> DialogueAnswers::settingLevels(
-    int pass, int factorCount, const Levels& optimum) {
+std::optional<FactorLevels> DialogueAnswers::settingLevels(
+    int pass, int factorCount, const FactorLevels& optimum) {
   (void)optimum;
   const std::vector<int16_t> answer =
       askIntegers(screen_, factorCount, levelRefusal);
-  Levels levels{};
+  FactorLevels levels{};
   bool allZero = true;
   for (int f = 1; f <= factorCount; ++f) {
     levels[static_cast<size_t>(f)] = answer[static_cast<size_t>(f - 1)];

@@ -16,8 +16,8 @@ class DialogueAnswers : public RunAnswers {
   bool factorialNoisePlan(int16_t arrayPlan) override;
   // One level per factor on one line, 0 to 3; all zeros end the passes
   // after the nominal one.
-  std::optional<Levels> settingLevels(int pass, int factorCount,
-                                      const Levels& optimum) override;
+  std::optional<FactorLevels> settingLevels(
+      int pass, int factorCount, const FactorLevels& optimum) override;
 
  private:
   ConsoleChannel& screen_;

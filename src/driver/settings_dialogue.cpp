@@ -83,20 +83,21 @@ void runSettingsDialogue(const ExperimentPlan& plan, SnType snType,
                                                : 0;
   const std::string zeros = n == 4 ? "? else 0,0,0,0" : "? else 0,0,0";
 
-  SettingLevels optimum{};
+  FactorLevels optimum{};
   for (int f = 1; f <= n; ++f)
     optimum[static_cast<size_t>(f)] = anova.OPTLEVEL[static_cast<size_t>(f)];
-  auto levelsOf = [&](int pass) -> std::optional<SettingLevels> {
-    if (n == 0) return pass == 0 ? std::optional<SettingLevels>(SettingLevels{})
-                                 : std::nullopt;
+  auto levelsOf = [&](int pass) -> std::optional<FactorLevels> {
+    if (n == 0)
+      return pass == 0 ? std::optional<FactorLevels>(FactorLevels{})
+                       : std::nullopt;
     return answers.settingLevels(pass, n, optimum);
   };
 
   screen.writeLine(" GIVE  NOMINAL  SETTINGS");
   showLevelsPrompt(screen, plan, n, "NOM", "?; ");
-  const std::optional<SettingLevels> nominalAnswer = levelsOf(0);
+  const std::optional<FactorLevels> nominalAnswer = levelsOf(0);
   if (!nominalAnswer) return;
-  const SettingLevels nominal = *nominalAnswer;
+  const FactorLevels nominal = *nominalAnswer;
   const std::string nominalText = levelText(plan, n, nominal);
   const float snNominal = predictedSnRatio(effects, anova.OVMEAN, n, nominal);
   if (passDone) passDone(SettingsPassResult{0, nominal, snNominal, {}});
@@ -111,9 +112,9 @@ void runSettingsDialogue(const ExperimentPlan& plan, SnType snType,
       screen.writeLine(" GIVE THE NEW SETTINGS");
       showLevelsPrompt(screen, plan, n, "NEW", zeros);
     }
-    const std::optional<SettingLevels> answer = levelsOf(passNumber);
+    const std::optional<FactorLevels> answer = levelsOf(passNumber);
     if (!answer) return;
-    const SettingLevels& setting = *answer;
+    const FactorLevels& setting = *answer;
 
     // The OPTIMUM line shows the optimum of the analysis in every pass; the
     // levels just typed stand on the NEW SETTINGS line.

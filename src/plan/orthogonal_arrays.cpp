@@ -2,7 +2,8 @@
 
 #include <string>
 
-const std::array<std::array<int16_t, 5>, 10> L9 = {{
+const std::array<std::array<int16_t, kFactorSlots + 1>, kExperiments + 1> L9 =
+    {{
     {0, 0, 0, 0, 0},
     {0, 1, 1, 1, 1},
     {0, 1, 2, 2, 2},

@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "plan/experiment_plan.h"
+#include "run/sizes.h"
 
 // The L9 row order fixes the experiment numbers; every table relies on it.
 // L9[e][c]: experiment e = 1 to 9, column c = 1 to 4, levels 1 to 3.
-extern const std::array<std::array<int16_t, 5>, 10> L9;
+extern const std::array<std::array<int16_t, kFactorSlots + 1>, kExperiments + 1>
+    L9;
 // L4[r][c]: row r = 1 to 4, column c = 1 to 3, levels 1 and 2.
 extern const std::array<std::array<int16_t, 4>, 5> L4;
 

@@ -79,7 +79,8 @@ void ReportFiles::open(FileSystem& files, const std::string& baseName) {
 }
 
 bool ReportFiles::isOpen(int n) const {
-  return n >= 1 && n <= 9 && files_[static_cast<size_t>(n)] != nullptr;
+  return n >= 1 && n <= kReportFileCount &&
+         files_[static_cast<size_t>(n)] != nullptr;
 }
 
 ReportChannel& ReportFiles::file(int n) {
@@ -100,7 +101,7 @@ void ReportFiles::flush() {
 
 void ReportFiles::closeAll() {
   std::optional<RunStopped> failure;
-  for (int n = 1; n <= 9; ++n) {
+  for (int n = 1; n <= kReportFileCount; ++n) {
     try {
       close(n);
     } catch (const RunStopped& stop) {

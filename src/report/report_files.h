@@ -6,6 +6,7 @@
 #include <string>
 
 #include "report/channel.h"
+#include "outputs/output_files.h"
 
 class FileSystem;
 class OutputFile;
@@ -53,7 +54,7 @@ class ReportFiles {
   void closeAll();
 
  private:
-  std::array<std::unique_ptr<FileChannel>, 10> files_;
+  std::array<std::unique_ptr<FileChannel>, kReportFileCount + 1> files_;
 };
 
 // Creates `name` (or empties it) and writes one line, as USERNAME.OUT is

@@ -749,7 +749,7 @@ void optimumSection(const RunResults& r, std::string& out) {
   out += "</p>\n</section>\n";
 }
 
-void levelsCell(const RunResults& r, const SettingLevels& levels,
+void levelsCell(const RunResults& r, const FactorLevels& levels,
                 std::string& out) {
   out += "<td class=\"text\">";
   for (int f = 1; f <= r.plan.controlFactorCount; ++f) {

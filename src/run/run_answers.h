@@ -1,11 +1,11 @@
 #ifndef L9STATIC_RUN_RUN_ANSWERS_H_
 #define L9STATIC_RUN_RUN_ANSWERS_H_
 
-#include <array>
 #include <cstdint>
 #include <optional>
 
 #include "run/run_options.h"
+#include "run/sizes.h"
 
 // The choices a run needs once it has begun. The phases show their own
 // prompts, then take the answer from here: the dialogue asks the user, a
@@ -19,16 +19,12 @@ class RunAnswers {
   // (arrayPlan 4 or 9).
   virtual bool factorialNoisePlan(int16_t arrayPlan) = 0;
 
-  // A level for each factor slot 1 to 4 (index 0 unused), 0 to 3; level 0
-  // leaves the factor at the overall mean.
-  using Levels = std::array<int16_t, 5>;
-
   // The levels of settings pass `pass` for `factorCount` factors (3 or 4):
   // 0 is the nominal settings, 1 the optimum pass, 2 on new settings.
   // Nothing ends the settings (the dialogue's all zeros). `optimum` holds
   // the optimum levels of the analysis.
-  virtual std::optional<Levels> settingLevels(int pass, int factorCount,
-                                              const Levels& optimum) = 0;
+  virtual std::optional<FactorLevels> settingLevels(
+      int pass, int factorCount, const FactorLevels& optimum) = 0;
 };
 
 #endif  // L9STATIC_RUN_RUN_ANSWERS_H_

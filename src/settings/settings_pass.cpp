@@ -17,7 +17,7 @@ std::optional<std::string> levelRefusal(const std::vector<int16_t>& levels) {
 }
 
 std::string levelText(const ExperimentPlan& plan, int factorCount,
-                      const SettingLevels& levels) {
+                      const FactorLevels& levels) {
   std::string text;
   for (int f = 1; f <= factorCount; ++f) {
     const std::string digits = plainNumberText(levels[static_cast<size_t>(f)]);

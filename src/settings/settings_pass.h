@@ -10,14 +10,11 @@
 #include "plan/experiment_plan.h"
 #include "settings/settings_report.h"
 
-// Typed levels; a fourth slot without a factor stays 0.
-using SettingLevels = FactorLevels;
-
 // One settings pass: pass 0 the nominal settings (no report of its own),
 // pass 1 the optimum pass, 2 and up the new settings.
 struct SettingsPassResult {
   int16_t number = 0;
-  SettingLevels levels{};
+  FactorLevels levels{};  // a fourth slot without a factor stays 0
   float snRatio = 0;  // the additive model's S/N ratio in dB
   SettingsOutcome outcome;
 };
@@ -29,6 +26,6 @@ std::optional<std::string> levelRefusal(const std::vector<int16_t>& levels);
 // For each of the `factorCount` factors its letter, the last character of
 // the level's plain form and one blank: "A1 B2 C3 D1 ".
 std::string levelText(const ExperimentPlan& plan, int factorCount,
-                      const SettingLevels& levels);
+                      const FactorLevels& levels);
 
 #endif  // L9STATIC_SETTINGS_SETTINGS_PASS_H_

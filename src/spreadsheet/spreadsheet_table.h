@@ -53,6 +53,7 @@
 #include "data/measured_data.h"
 #include "plan/experiment_plan.h"
 #include "plan/item_source.h"
+#include "run/sizes.h"
 
 class InputFile;
 
@@ -64,7 +65,8 @@ struct SpreadsheetTable {
   int observationCount = 0;  // the observation columns, 1 or more
   // values[run][observation]: runs 1 to 9, observations 1 to
   // min(observationCount, kMaxObservations); index 0 unused.
-  std::array<std::array<float, kMaxObservations + 1>, 10> values{};
+  std::array<std::array<float, kMaxObservations + 1>, kExperiments + 1>
+      values{};
 };
 
 // The largest file taken: far more than nine rows of ten values need.

@@ -58,7 +58,8 @@ inline const char kSaturatedData[] =
 class FixedAnswers : public RunAnswers {
  public:
   bool factorialNoisePlan(int16_t) override { return factorial; }
-  std::optional<Levels> settingLevels(int, int, const Levels&) override {
+  std::optional<FactorLevels> settingLevels(int, int,
+                                            const FactorLevels&) override {
     return std::nullopt;
   }
   bool factorial = false;

@@ -44,7 +44,7 @@ TEST(SettingsDialogue, LevelRefusal) {
 TEST(SettingsDialogue, LevelText) {
   const struct {
     int factorCount;
-    SettingLevels levels;
+    FactorLevels levels;
     const char* text;
   } cases[] = {
       {4, {0, 1, 2, 3, 1}, "A1 B2 C3 D1 "},
@@ -233,36 +233,36 @@ TEST_F(SettingsDialogueTest, NoFactorCountAsksNothing) {
 // advance, "optimum" standing for the levels of the analysis.
 class ListedAnswers : public RunAnswers {
  public:
-  explicit ListedAnswers(std::vector<std::optional<SettingLevels>> passes)
+  explicit ListedAnswers(std::vector<std::optional<FactorLevels>> passes)
       : passes_(std::move(passes)) {}
   bool factorialNoisePlan(int16_t) override { return false; }
-  std::optional<SettingLevels> settingLevels(
-      int pass, int factorCount, const SettingLevels& optimum) override {
+  std::optional<FactorLevels> settingLevels(
+      int pass, int factorCount, const FactorLevels& optimum) override {
     asked.push_back(pass);
     counts.push_back(factorCount);
     optimumSeen = optimum;
     if (static_cast<size_t>(pass) >= passes_.size()) return std::nullopt;
-    const std::optional<SettingLevels>& levels = passes_[pass];
-    return levels ? levels : std::optional<SettingLevels>(optimum);
+    const std::optional<FactorLevels>& levels = passes_[pass];
+    return levels ? levels : std::optional<FactorLevels>(optimum);
   }
   std::vector<int> asked;
   std::vector<int> counts;
-  SettingLevels optimumSeen{};
+  FactorLevels optimumSeen{};
 
  private:
-  std::vector<std::optional<SettingLevels>> passes_;
+  std::vector<std::optional<FactorLevels>> passes_;
 };
 
 TEST_F(SettingsDialogueTest, PassesFromOtherAnswers) {
   anova.OPTLEVEL = {0, 2, 1, 3, 0};
   // Nominal, then the optimum levels (nothing in the list), then new ones.
-  ListedAnswers answers({SettingLevels{0, 1, 2, 3, 1}, std::nullopt,
-                         SettingLevels{0, 1, 1, 1, 1}});
+  ListedAnswers answers(
+      {FactorLevels{0, 1, 2, 3, 1}, std::nullopt, FactorLevels{0, 1, 1, 1, 1}});
   runSettingsDialogue(planWith(4), SnType::kFifth, data, effects(), anova,
                       screen, file7, clock, random, answers);
   EXPECT_EQ((std::vector<int>{0, 1, 2, 3}), answers.asked);
   EXPECT_EQ((std::vector<int>{4, 4, 4, 4}), answers.counts);
-  EXPECT_EQ((SettingLevels{0, 2, 1, 3, 0}), answers.optimumSeen);
+  EXPECT_EQ((FactorLevels{0, 2, 1, 3, 0}), answers.optimumSeen);
   const Lines lines = fileLines();
   ASSERT_EQ(14u, lines.size());
   EXPECT_EQ(" NOMINAL = (A1 B2 C3 D1 )", lines[3]);
@@ -297,7 +297,7 @@ TEST_F(SettingsDialogueTest, PassesHandedOnInOrder) {
       [&](const SettingsPassResult& pass) { passes.push_back(pass); });
   ASSERT_EQ(3u, passes.size());
   EXPECT_EQ(0, passes[0].number);
-  EXPECT_EQ((SettingLevels{0, 2, 2, 2, 2}), passes[0].levels);
+  EXPECT_EQ((FactorLevels{0, 2, 2, 2, 2}), passes[0].levels);
   EXPECT_FLOAT_EQ(-12, passes[0].snRatio);
   EXPECT_FALSE(passes[0].outcome.reported);
   EXPECT_EQ(1, passes[1].number);
@@ -313,6 +313,6 @@ TEST_F(SettingsDialogueTest, PassesHandedOnInOrder) {
   ASSERT_EQ(8u, optimum.readings.size());
   EXPECT_NEAR(3981.072f, optimum.readings[0], 1e-2);
   EXPECT_EQ(2, passes[2].number);
-  EXPECT_EQ((SettingLevels{0, 3, 0, 0, 0}), passes[2].levels);
+  EXPECT_EQ((FactorLevels{0, 3, 0, 0, 0}), passes[2].levels);
   EXPECT_FLOAT_EQ(30, passes[2].snRatio);
 }
