@@ -186,7 +186,7 @@ int main(int argc, char** argv) {
     case CommandLine::Action::kBatch: {
       BatchConsole console;
       DiskFileSystem inputs;
-      DiskFileSystem outputs(line.batch.outFolder);
+      DiskFileSystem outputs(line.batch.options.outFolder);
       SystemClock clock = SystemClock::fromEnvironment();
       SplitMix64 random;
       BatchPlatform platform{console, inputs, outputs, clock, random};

@@ -276,7 +276,7 @@ void runPhases(const Experiment& experiment, const BatchRequest& request,
   ConsoleChannel screen(console);
   RunOptions& options = state.options;
   RunRecords& records = state.records;
-  console.setEcho(request.echo);
+  console.setEcho(request.options.seeMode);
   ParameterFileOutcome plan =
       readPlanFile(platform, screen, options, answers, [&] {
         lock = lockReports(platform.files, "", options.baseName, console);
@@ -306,7 +306,7 @@ void runPhases(const Experiment& experiment, const BatchRequest& request,
 
   const std::string todayText = todayTextFrom(platform.clock.dateText());
   writeReportHeads(platform, screen, options, todayText, records, reports);
-  console.setEcho(request.echo);
+  console.setEcho(request.options.seeMode);
   readExperimentData(platform, screen, options, *dataInput.items, records,
                      reports);
   console.setEcho(false);
@@ -319,7 +319,7 @@ void runPhases(const Experiment& experiment, const BatchRequest& request,
         records.anova, confirmedLevels(options, records.plan, records.anova),
         records.confirmationLines);
 
-  if (request.plot)
+  if (request.options.plotMode != 0)
     records.pictureSaved = saveFactorEffectPlot(
         records.plan, records.effects, records.anova, options, screen,
         platform.files);
@@ -350,20 +350,10 @@ ExperimentOutcome runExperiment(const Experiment& experiment,
                                 BatchConsole& console) {
   RunState state;
   RunOptions& options = state.options;
-  options.seeMode = request.echo;
-  options.plotMode = request.plot ? 2 : 0;
+  options = request.options;
   options.baseName = experiment.baseName;
   options.parFileName = experiment.parFileName;
   options.datFileName = experiment.datFileName;
-  options.snType = request.snType;
-  options.noisePlan = request.noisePlan;
-  options.settingsPasses = request.settingsPasses;
-  options.outFolder = request.outFolder;
-  options.confirmFileName = request.confirmFileName;
-  options.confirmAt = request.confirmAt;
-  options.lossGiven = request.lossGiven;
-  options.lossCost = request.lossCost;
-  options.lossLimit = request.lossLimit;
   OptionAnswers answers(options);
   ReportFiles reports;
   std::unique_ptr<FileLock> lock;
@@ -393,7 +383,7 @@ ExperimentOutcome runExperiment(const Experiment& experiment,
   }
   // A picture asked for and not saved fails the experiment; its reports
   // stand.
-  if (request.plot && !state.records.pictureSaved)
+  if (request.options.plotMode != 0 && !state.records.pictureSaved)
     outcome.status = kExitFailed;
   const RunResults results = resultsOf(state.records, options);
   if (outcome.status == kExitDone) outcome.status = results.exitStatus;
@@ -438,15 +428,16 @@ int runBatch(const BatchRequest& request, BatchPlatform& batch) {
   BatchConsole& console = batch.console;
   int status = kExitDone;
   std::string reason;
-  if (!request.outFolder.empty() && !makeFolders(request.outFolder, reason)) {
+  if (!request.options.outFolder.empty() &&
+      !makeFolders(request.options.outFolder, reason)) {
     console.writeError("l9static: --out: cannot make the folder " +
-                       request.outFolder + ": " + reason);
+                       request.options.outFolder + ": " + reason);
     status = kExitFailed;
-  } else if (!request.outFolder.empty() &&
-             !canCreateFilesIn(request.outFolder, reason)) {
+  } else if (!request.options.outFolder.empty() &&
+             !canCreateFilesIn(request.options.outFolder, reason)) {
     // Told once, naming the folder, rather than for each file in it.
     console.writeError("l9static: --out: cannot write in the folder " +
-                       request.outFolder + ": " + reason);
+                       request.options.outFolder + ": " + reason);
     status = kExitFailed;
   } else {
     SplitFileSystem files(batch.inputs, batch.outputs);

@@ -184,7 +184,7 @@ void refuseSharedBaseName(const std::vector<Experiment>& experiments,
 // before (or while) it is read; and no two experiments may write one file.
 // Each name is resolved once, so that many experiments cost in proportion.
 void refuseInputsWritten(const BatchRequest& batch, bool dataGiven) {
-  const KeyFolder folder = keyFolderOf(batch.outFolder);
+  const KeyFolder folder = keyFolderOf(batch.options.outFolder);
   std::map<FileKey, const Experiment*> written;
   for (const Experiment& experiment : batch.experiments) {
     for (const std::string& name : outputFileNames(experiment.baseName)) {
@@ -195,7 +195,7 @@ void refuseInputsWritten(const BatchRequest& batch, bool dataGiven) {
         continue;
       refuse(at->second->parFileName + " and " + experiment.parFileName +
              ": two parameter files whose runs write one file, " +
-             pathIn(batch.outFolder, name));
+             pathIn(batch.options.outFolder, name));
     }
   }
   for (const Experiment& experiment : batch.experiments) {
@@ -206,9 +206,9 @@ void refuseInputsWritten(const BatchRequest& batch, bool dataGiven) {
       refuse((dataGiven ? "--data: " : "") + experiment.datFileName +
              " is one of the files the run writes");
   }
-  if (!batch.confirmFileName.empty() &&
-      written.count(fileKeyOf(batch.confirmFileName)) != 0)
-    refuse("--confirm: " + batch.confirmFileName +
+  if (!batch.options.confirmFileName.empty() &&
+      written.count(fileKeyOf(batch.options.confirmFileName)) != 0)
+    refuse("--confirm: " + batch.options.confirmFileName +
            " is one of the files the run writes");
 }
 
@@ -307,7 +307,7 @@ void readCsvTemplate(BatchRequest& batch,
     batch.csvDelimiter = *value == "," ? ',' : *value == ";" ? ';' : '\t';
   }
   if (auto value = single(noisePlan, "--noise-plan")) {
-    batch.noisePlan = noisePlanOf(*value);
+    batch.options.noisePlan = noisePlanOf(*value);
     batch.noisePlanGiven = true;
   }
   if (operands.size() != 1)
@@ -375,16 +375,17 @@ std::optional<std::string> threeDashWordLine(
 
 // The options of a batch run that apply to every experiment.
 void readRunOptions(const OptionValues& o, BatchRequest& batch) {
-  if (auto value = single(o.sn, "--sn")) batch.snType = snTypeOf(*value);
+  if (auto value = single(o.sn, "--sn"))
+    batch.options.snType = snTypeOf(*value);
   if (auto value = single(o.noisePlan, "--noise-plan")) {
-    batch.noisePlan = noisePlanOf(*value);
+    batch.options.noisePlan = noisePlanOf(*value);
     batch.noisePlanGiven = true;
   }
   if (auto value = single(o.nominal, "--nominal")) {
-    batch.settingsPasses.push_back(settingsPassOf("--nominal", *value));
+    batch.options.settingsPasses.push_back(settingsPassOf("--nominal", *value));
   }
   for (const std::string& value : o.evaluate)
-    batch.settingsPasses.push_back(settingsPassOf("--evaluate", value));
+    batch.options.settingsPasses.push_back(settingsPassOf("--evaluate", value));
   if (!o.evaluate.empty() && o.nominal.empty())
     refuse(
         "--evaluate: only with --nominal, which gives the settings to "
@@ -394,30 +395,30 @@ void readRunOptions(const OptionValues& o, BatchRequest& batch) {
     batch.json = true;
   }
   if (auto value = single(o.out, "--out"))
-    batch.outFolder = nameOf("--out", kFolderExpected, *value);
-  batch.plot = o.plot;
-  batch.echo = o.echo;
+    batch.options.outFolder = nameOf("--out", kFolderExpected, *value);
+  batch.options.plotMode = o.plot ? 2 : 0;
+  batch.options.seeMode = o.echo;
   batch.quiet = o.quiet;
   batch.acceptDataWarnings = o.acceptDataWarnings;
   if (auto value = single(o.loss, "--loss")) {
-    if (!lossDefinedFor(batch.snType))
+    if (!lossDefinedFor(batch.options.snType))
       refuse(
           "--loss: the loss in money is formed for smaller-the-better "
           "and larger-the-better only, not for --sn " +
           std::string(o.sn.empty() ? "1" : shownName(o.sn.front())));
     const auto [cost, limit] = lossOf(*value);
-    batch.lossGiven = true;
-    batch.lossCost = cost;
-    batch.lossLimit = limit;
+    batch.options.lossGiven = true;
+    batch.options.lossCost = cost;
+    batch.options.lossLimit = limit;
   }
   if (auto value = single(o.confirm, "--confirm"))
-    batch.confirmFileName = nameOf("--confirm", kFileExpected, *value);
+    batch.options.confirmFileName = nameOf("--confirm", kFileExpected, *value);
   if (auto value = single(o.confirmAt, "--confirm-at")) {
-    if (batch.confirmFileName.empty())
+    if (batch.options.confirmFileName.empty())
       refuse(
           "--confirm-at: only with --confirm, which gives the "
           "confirmation runs");
-    batch.confirmAt = settingsPassOf("--confirm-at", *value);
+    batch.options.confirmAt = settingsPassOf("--confirm-at", *value);
   }
   if (batch.quiet && batch.json)
     refuse("--quiet: not with --json -, which writes to standard output");
@@ -442,7 +443,7 @@ void readExperiments(const OptionValues& o, BatchRequest& batch) {
         nameOf("--data", kFileExpected, *dataFile);
     batch.experiments.front().dataGiven = true;
   }
-  if (!batch.confirmFileName.empty() && batch.experiments.size() > 1)
+  if (!batch.options.confirmFileName.empty() && batch.experiments.size() > 1)
     refuse("--confirm: only with one parameter file, got " +
            std::to_string(batch.experiments.size()));
   refuseInputsWritten(batch, dataFile.has_value());

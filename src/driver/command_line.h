@@ -20,24 +20,14 @@ struct Experiment {
 // for every experiment.
 struct BatchRequest {
   std::vector<Experiment> experiments;
-  SnType snType = kDefaultSnType;
-  NoisePlanChoice noisePlan = NoisePlanChoice::kArray;
+  // The choices every experiment runs with (--sn, --noise-plan, --nominal
+  // and --evaluate, --plot, --echo, --out, --confirm and --confirm-at,
+  // --loss); each experiment adds its own file names.
+  RunOptions options;
   bool noisePlanGiven = false;
-  // Nominal first, then the evaluated settings in their order.
-  std::vector<SettingsPass> settingsPasses;
-  bool plot = false;
-  bool echo = false;
   bool quiet = false;
   bool json = false;         // --json -: the results JSON on standard output
   bool acceptDataWarnings = false;  // run a data file that has warnings
-  std::string outFolder;     // "" for the current directory
-  // --confirm FILE and --confirm-at: only with one parameter file.
-  std::string confirmFileName;
-  SettingsPass confirmAt{true, ""};
-  // --loss COST,LIMIT: only for smaller- and larger-the-better.
-  bool lossGiven = false;
-  float lossCost = 0;
-  float lossLimit = 0;
   // --csv-template N and --csv-delimiter: the run sheet of one experiment.
   int csvTemplateColumns = 0;
   char csvDelimiter = ',';

@@ -62,7 +62,7 @@ int writeCsvTemplate(const BatchRequest& request, BatchPlatform& platform) {
       return fail(console, "cannot open " + parFileName + ": " + reason);
     ItemReader reader(*file, parFileName);
     ConsoleChannel screen(console);
-    NoisePlanAnswer answer(request.noisePlan);
+    NoisePlanAnswer answer(request.options.noisePlan);
     ParameterFileOutcome outcome =
         readAndShowParameterFile(reader, false, screen, answer);
     if (const AskNameAgain* rejected = std::get_if<AskNameAgain>(&outcome))

@@ -1430,7 +1430,7 @@ TEST(CommandLine, NamesAndChoices) {
        "--nominal", "optimum", "PAINT", "--evaluate", "1,1,1,1", "other.txt"});
   ASSERT_EQ(CommandLine::Action::kBatch, line.action) << line.error;
   const BatchRequest& batch = line.batch;
-  EXPECT_EQ(SnType::kNominalTheBest, batch.snType);
+  EXPECT_EQ(SnType::kNominalTheBest, batch.options.snType);
   ASSERT_EQ(3u, batch.experiments.size());
   EXPECT_EQ("trials/spld4.par", batch.experiments[0].parFileName);
   EXPECT_EQ("spld4", batch.experiments[0].baseName);
@@ -1441,10 +1441,10 @@ TEST(CommandLine, NamesAndChoices) {
   EXPECT_EQ("other", batch.experiments[2].baseName);
   // A repeatable option does not take the operand after it; the passes
   // keep their order, the nominal one first.
-  ASSERT_EQ(3u, batch.settingsPasses.size());
-  EXPECT_TRUE(batch.settingsPasses[0].optimum);
-  EXPECT_EQ("2,2,2,", batch.settingsPasses[1].levels);
-  EXPECT_EQ("1,1,1,1", batch.settingsPasses[2].levels);
+  ASSERT_EQ(3u, batch.options.settingsPasses.size());
+  EXPECT_TRUE(batch.options.settingsPasses[0].optimum);
+  EXPECT_EQ("2,2,2,", batch.options.settingsPasses[1].levels);
+  EXPECT_EQ("1,1,1,1", batch.options.settingsPasses[2].levels);
 }
 
 }  // namespace
