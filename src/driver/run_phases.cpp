@@ -265,21 +265,9 @@ void analyseData(ConsoleChannel& screen, const RunOptions& options,
 RunResults resultsOf(const RunRecords& records, const RunOptions& options,
                      const RunStopped* stop) {
   RunResults results;
+  static_cast<RunFindings&>(results) = records;
   results.programVersion = L9STATIC_VERSION;
-  results.dateText = records.dateText;
-  results.timeText = records.timeText;
   results.options = options;
-  results.reached = records.reached;
-  results.plan = records.plan;
-  results.data = records.data;
-  results.summaries = records.summaries;
-  results.snResponses = records.snResponses;
-  results.meanResponses = records.meanResponses;
-  results.variation = records.variation;
-  results.effects = records.effects;
-  results.anova = records.anova;
-  results.passes = records.passes;
-  results.confirmation = records.confirmation;
   if (options.lossGiven && reachedStage(results, RunStage::kOptimum)) {
     std::vector<float> passSn;
     for (const SettingsPassResult& pass : records.passes)

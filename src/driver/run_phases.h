@@ -29,32 +29,18 @@ struct Platform;
 struct RunStopped;
 
 // What a run has found so far; the phases fill it in order, so that what
-// was computed before a stop is still there after it.
-struct RunRecords {
-  ExperimentPlan plan;
-  MeasuredData data;
+// was computed before a stop is still there after it. The findings the
+// results files show are its RunFindings; the rest serves the run itself.
+struct RunRecords : RunFindings {
   DataWarningsRead dataWarnings;
   // What stopped the run, where it is not one of the program's checks as
   // the run reaches them: "data warnings".
   std::string stopKind;
   LayoutTables tables;
-  FactorEffects effects;
   SnRatios SNTCVALUE{};
-  AnovaResult anova;
-  // For the results files: how far the phases got, what they found beyond
-  // the reports' records, and the report header's clock.
-  RunStage reached = RunStage::kDataOpened;
-  RunSummaries summaries;
-  ResponseTable snResponses;
-  ResponseTable meanResponses;
-  RunVariation variation;
-  std::vector<SettingsPassResult> passes;
-  // The confirmation runs as read, and their judgement once the analysis
-  // has predicted the settings they ran at.
+  // The confirmation runs as read; their judgement, once the analysis has
+  // predicted the settings they ran at, is the findings' confirmation.
   std::vector<ConfirmationLine> confirmationLines;
-  std::optional<Confirmation> confirmation;
-  std::string dateText;
-  std::string timeText;
   bool reportsOpened = false;
   bool pictureSaved = false;
   // What the results files last written hold: the passes then known (-1

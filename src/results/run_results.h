@@ -37,13 +37,13 @@ enum class RunStage : int16_t {
 // signal (exit 128 + the signal; on Windows the status Windows gives).
 enum class RunStatus { kCompleted, kStopped, kEnded };
 
-// Everything the results files show, as the run computed it. The driver
-// fills it as the run goes; the results writers only read it.
-struct RunResults {
-  std::string programVersion;
+// What the phases of a run found, in the order they fill it; a stop
+// leaves what was found before it. The driver's records of a run and the
+// results files' records share it, so that the one is handed to the
+// other whole.
+struct RunFindings {
   std::string dateText;  // mm-dd-yyyy, the report header's clock
   std::string timeText;  // hh:mm:ss
-  RunOptions options;
   RunStage reached = RunStage::kDataOpened;
 
   ExperimentPlan plan;
@@ -56,6 +56,13 @@ struct RunResults {
   AnovaResult anova;
   std::vector<SettingsPassResult> passes;  // in order, the nominal first
   std::optional<Confirmation> confirmation;  // when confirmation runs were given
+};
+
+// Everything the results files show, as the run computed it. The driver
+// fills it as the run goes; the results writers only read it.
+struct RunResults : RunFindings {
+  std::string programVersion;
+  RunOptions options;
   std::optional<QualityLoss> loss;           // when the loss was asked for
   std::vector<DataWarning> dataWarnings;   // of the data file, in its order
 
