@@ -73,10 +73,14 @@ int clockSeconds(const std::string& time) {
   return seconds;
 }
 
-// The items that are not empty, up to the end of the file; a file of a few
-// gigabytes holds more of them than an int counts.
+// The items that are not empty, up to the end of the file or as many as
+// the warning counts: a stream that never ends must not hold the run.
 void recordItemsLeft(ItemSource& reader, DataWarningRecorder& recorder) {
   while (!reader.atEnd()) {
+    if (recorder.unusedCountFull()) {
+      recorder.unusedCut();
+      return;
+    }
     const std::string text = reader.readText();
     if (!text.empty()) recorder.unused(text, reader.lineNumber());
   }

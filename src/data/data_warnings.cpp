@@ -194,11 +194,12 @@ void DataWarningRecorder::valueLine(const std::string& text, long line) {
 std::vector<DataWarning> DataWarningRecorder::finish(int observations) {
   if (unused_ > 0)
     add(DataWarningKind::kUnusedItems, firstUnusedLine_, firstUnused_,
-        std::to_string(unused_) +
+        (unusedCut_ ? "more than " : "") + std::to_string(unused_) +
             (unused_ == 1 ? " item after the last measured value was not used"
                           : " items after the last measured value were not "
                             "used") +
-            ", from " + quoted(shownItem(firstUnused_)) + " on");
+            ", from " + quoted(shownItem(firstUnused_)) + " on" +
+            (unusedCut_ ? "; the rest of the file was not read" : ""));
   if (unused_ > 0) warnings_.back().count = unused_;
   bool runNumbers = lines_.size() == 9;
   for (size_t k = 0; runNumbers && k < lines_.size(); ++k)

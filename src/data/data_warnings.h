@@ -52,6 +52,12 @@ class DataWarningRecorder {
   void value(const ItemSource::NumberItem& item, bool measured);
   // A non-empty item after the last measured value.
   void unused(const std::string& text, long line);
+  // The unused items are counted up to this many: a stream without end
+  // (a pipe, a device) is read no further, and the warning says so.
+  static constexpr long long kMostUnusedCounted = 1 << 22;
+  bool unusedCountFull() const { return unused_ >= kMostUnusedCounted; }
+  // The reading stopped at kMostUnusedCounted with items still to come.
+  void unusedCut() { unusedCut_ = true; }
 
   // The warnings, with the count of the unused items and the check for run
   // numbers at the start of the lines of `observations` values each.
@@ -73,6 +79,7 @@ class DataWarningRecorder {
   std::vector<DataWarning> warnings_;
   std::vector<ValueLine> lines_;
   long long unused_ = 0;
+  bool unusedCut_ = false;
   long firstUnusedLine_ = 0;
   std::string firstUnused_;
 };

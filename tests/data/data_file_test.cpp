@@ -708,8 +708,44 @@ TEST_F(DataFileTest, TheReadingRecordsHowFarItGot) {
     EXPECT_EQ(c.stopLines, read.stop->lines);
     EXPECT_TRUE(read.warnings.empty());
     // The values read before the stop are kept.
-    if (c.experiments > 0) EXPECT_EQ(11.0f, data.measured[1][1]);
+    if (c.experiments > 0) {
+      EXPECT_EQ(11.0f, data.measured[1][1]);
+    }
   }
 }
 
 }  // namespace
+
+// A data file that never ends after its values (a pipe, a device): the
+// items left over are counted up to a bound, and the warning says that the
+// rest was not read, so that the run goes on instead of reading forever.
+TEST(DataWarnings, AnEndlessStreamAfterTheValuesIsReadNoFurther) {
+  class EndlessSource : public ItemSource {
+   public:
+    std::string readText() override {
+      ++line_;
+      ++texts_;
+      return texts_ == 1 ? "RESPONSE" : texts_ == 2 ? "UNITS" : "0";
+    }
+    float readNumber() override {
+      ++line_;
+      ++numbers_;
+      return numbers_ == 1 ? 1.0f : numbers_ == 2 ? 0.0f : 1.5f;
+    }
+    long lineNumber() const override { return line_; }
+    bool atEnd() override { return false; }
+
+   private:
+    long line_ = 0;
+    long texts_ = 0;
+    long numbers_ = 0;
+  };
+  EndlessSource source;
+  const std::vector<DataWarning> warnings = scanDataWarnings(source, "T.DAT");
+  ASSERT_EQ(1u, warnings.size());
+  EXPECT_EQ(DataWarningKind::kUnusedItems, warnings[0].kind);
+  EXPECT_EQ(4194304, warnings[0].count);
+  EXPECT_EQ("more than 4194304 items after the last measured value were not "
+            "used, from '0' on; the rest of the file was not read",
+            warnings[0].text);
+}

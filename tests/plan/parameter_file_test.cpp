@@ -697,7 +697,9 @@ TEST(ParameterFileRead, RecordsTheItemsUpToWhereTheReadingEnded) {
     ASSERT_EQ(c.items, read.items.size());
     EXPECT_EQ(ReadItem::Form::kTitle, read.items.front().form);
     EXPECT_EQ("WELD TRIAL", read.items.front().text);
-    if (!c.lastText.empty()) EXPECT_EQ(c.lastText, read.items.back().text);
+    if (!c.lastText.empty()) {
+      EXPECT_EQ(c.lastText, read.items.back().text);
+    }
     const RunStopped* stop = std::get_if<RunStopped>(&read.ending);
     ASSERT_NE(nullptr, stop);
     EXPECT_EQ(c.stopLines, stop->lines);
