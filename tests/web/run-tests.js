@@ -79,13 +79,20 @@ async function withPage(viewport, body, address) {
     });
     await page.goto(`${address || pageUrl}?epoch=${epoch}`);
     // Reads a download: clicks its link and waits until the file is whole.
+    // Downloads go one at a time. Chromium refuses a download in a quick
+    // series now and then without a word (no downloadWillBegin): a click
+    // that began nothing is made again, after a longer wait each time.
     page.download = async (name) => {
-      await new Promise((r) => setTimeout(r, Number(process.env.PACE || 1100)));
-      await page.click(`#downloads a[download="${name}"]`);
       const file = path.join(downloads, name);
+      const begun = () => [...done.entries()].find(([, d]) => d.name === name);
+      for (let attempt = 1; !begun(); attempt++) {
+        if (attempt > 5) throw new Error(`the download ${name} never began (${fs.readdirSync(downloads)})`);
+        await page.click(`#downloads a[download="${name}"]`);
+        for (let i = 0; i < 20 * attempt && !begun(); i++) await new Promise((r) => setTimeout(r, 50));
+      }
       for (let i = 0; i < 400; i++) {
-        const entry = [...done.entries()].find(([, d]) => d.name === name && d.state === 'completed');
-        if (entry && fs.existsSync(file)) {
+        const entry = begun();
+        if (entry[1].state === 'completed' && fs.existsSync(file)) {
           done.delete(entry[0]);
           const data = fs.readFileSync(file); fs.unlinkSync(file); return data;
         }
@@ -560,16 +567,21 @@ tests.widths = async () => {
   }
 };
 
-// The typed data kept in the page's own storage across a reload, and the
-// clear button.
+// The typed data kept in the page's own storage when the user goes to
+// another page and comes back with the back button, and the clear button.
 tests.storage = async () => {
   await withPage(null, async (page) => {
     await typeInto(page, '#t-title', 'KEPT TITLE');
     await typeInto(page, '#f0-name', 'KEPT NAME');
-    await new Promise((r) => setTimeout(r, 300));
-    await page.reload();
-    check(await page.$eval('#t-title', (e) => e.value) === 'KEPT TITLE', 'the title was lost on reload');
-    check(await page.$eval('#f0-name', (e) => e.value) === 'KEPT NAME', 'a factor name was lost on reload');
+    const cell = await firstObservationCell(page);
+    await cell.focus();
+    await page.keyboard.type('2.25');
+    await page.goto('data:text/html,elsewhere');
+    await page.goBack();
+    check(await page.$eval('#t-title', (e) => e.value) === 'KEPT TITLE', 'the title was lost going back');
+    check(await page.$eval('#f0-name', (e) => e.value) === 'KEPT NAME', 'a factor name was lost going back');
+    await firstObservationCell(page);
+    check(await page.$eval('#grid td[contenteditable]', (e) => e.textContent) === '2.25', 'a typed observation was lost going back');
     await page.click('#clear');
     await page.reload();
     check(await page.$eval('#t-title', (e) => e.value) === '', 'clear kept the title');
