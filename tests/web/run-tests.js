@@ -23,7 +23,12 @@ for (let i = 2; i < process.argv.length; i++) {
   else args.tests.push(a);
 }
 const chromium = process.env.L9STATIC_CHROMIUM || '/usr/bin/chromium';
-function skip(why) { console.log(`SKIPPED: ${why}`); process.exit(SKIP); }
+// CI sets L9STATIC_WEB_REQUIRED: there a missing browser, page or
+// node_modules fails the tests instead of skipping them.
+function skip(why) {
+  console.log(`SKIPPED: ${why}`);
+  process.exit(process.env.L9STATIC_WEB_REQUIRED ? 1 : SKIP);
+}
 if (!fs.existsSync(chromium)) skip(`no chromium at ${chromium}`);
 let puppeteer;
 try { puppeteer = require('puppeteer-core'); } catch (e) { skip('no node_modules: run npm ci in tests/web'); }
@@ -335,7 +340,10 @@ tests.csv_errors = async () => {
 // The reference runs whose answers have a batch form, through the page.
 tests.acceptance = async () => {
   const shared = args.shared;
-  if (!shared || !fs.existsSync(path.join(shared, 'acceptance'))) skip(`no reference runs at ${shared}/acceptance`);
+  if (!shared || !fs.existsSync(path.join(shared, 'acceptance'))) {
+    console.log(`SKIPPED: no reference runs at ${shared}/acceptance`);
+    process.exit(SKIP);
+  }
   const cases = [
     { dir: 'c01_stb_4f_pool', base: 'MOULD', sn: '1', nominal: '2,2,2,2', evaluate: '2,1,1,2; 1,1,1,1' },
     { dir: 'c02_ltb_3f_noise_l4', base: 'WELD', sn: '2', nominal: '2,2,2', evaluate: '3,3,2; 3,3,2' },
