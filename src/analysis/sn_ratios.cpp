@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "run/number_forms.h"
+#include "run/sizes.h"
 
 namespace {
 
@@ -110,7 +111,7 @@ std::vector<std::string> undefinedRatioLines(int i, SnFault fault) {
 SnRatioPhase computeSnRatios(const MeasuredData& data, SnType snType) {
   SnRatioPhase phase;
   RunSummaries& summaries = phase.summaries;
-  for (int i = 1; i <= 9; ++i) {
+  for (int i = 1; i <= kExperiments; ++i) {
     const ExperimentSummary summary = summariseExperiment(data, snType, i);
     if (summary.fault != SnFault::kNone) {
       phase.undefinedExperiment = static_cast<int16_t>(i);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "analysis/response_tables.h"
+#include "run/sizes.h"
 
 float runStdDev(const MeasuredData& data, int i) {
   const int n = data.NOBS;
@@ -27,7 +28,7 @@ RunVariation analyseVariation(const ExperimentPlan& plan,
   v.lnFormed = true;
   RunMeans s{};
   RunMeans lnS{};
-  for (int i = 1; i <= 9; ++i) {
+  for (int i = 1; i <= kExperiments; ++i) {
     s[i] = runStdDev(data, i);
     v.stdDev[i] = s[i];
     // The double-precision logarithm rounded once, as the S/N ratios' is.

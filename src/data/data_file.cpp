@@ -13,6 +13,7 @@
 #include "run/number_syntax.h"
 #include "run/run_stopped.h"
 #include "run/text_width.h"
+#include "run/sizes.h"
 
 namespace {
 
@@ -130,7 +131,8 @@ void readAllMeasurements(ItemSource& reader, const RunOptions& options,
 
   data.YMAX = -1e15f;
   data.YMIN = 1e15f;
-  for (int i = 1; i <= 9; ++i) readExperiment(reader, i, data, recorder, read);
+  for (int i = 1; i <= kExperiments; ++i)
+    readExperiment(reader, i, data, recorder, read);
 
   // A decimal comma, for one, splits every reading in two and leaves half
   // of them here, and a word reads as 0; the tables cannot show that, so

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "plan/orthogonal_arrays.h"
+#include "run/sizes.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ LayoutTables setUpLayoutTables(const ExperimentPlan& plan) {
 }
 
 void codedToLevels(LayoutTables& tables) {
-  for (int e = 1; e <= 9; ++e) {
+  for (int e = 1; e <= kExperiments; ++e) {
     for (int c = 1; c <= 4; ++c) {
       float& level = tables.columnLevels[at(c)][at(e)];
       switch (codedL9(e, c)) {

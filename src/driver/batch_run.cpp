@@ -392,7 +392,7 @@ ExperimentOutcome runExperiment(const Experiment& experiment,
 
   // Their names in the reports' folder, which the summary names once.
   std::vector<std::string> written;
-  for (int n = 1; n <= 9; ++n)
+  for (int n = 1; n <= kReportFileCount; ++n)
     written.push_back(reportFileName(options.baseName, n));
   written.push_back(kUserNameFile);
   if (state.records.pictureSaved)

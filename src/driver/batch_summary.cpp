@@ -9,6 +9,7 @@
 #include "driver/settings_dialogue.h"
 #include "run/number_forms.h"
 #include "run/text_width.h"
+#include "run/sizes.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ void addWarningsAndRatios(std::string& text, const RunRecords& records) {
   }
   addLine(text, label("S/N ratios") + "dB, experiments 1 to 9");
   std::string ratios = "    ";
-  for (int i = 1; i <= 9; ++i)
+  for (int i = 1; i <= kExperiments; ++i)
     ratios += decibels(records.SNTCVALUE[static_cast<size_t>(i)]);
   addLine(text, ratios);
 }

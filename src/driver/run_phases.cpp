@@ -281,7 +281,7 @@ RunResults resultsOf(const RunRecords& records, const RunOptions& options,
   results.dataWarnings = records.dataWarnings.list;
   results.reportFiles = {kUserNameFile};
   if (records.reportsOpened)
-    for (int n = 1; n <= 9; ++n)
+    for (int n = 1; n <= kReportFileCount; ++n)
       results.reportFiles.push_back(reportFileName(options.baseName, n));
   if (records.pictureSaved)
     results.reportFiles.push_back(plotPictureName(options.baseName));

@@ -66,7 +66,8 @@ std::vector<NoiseCondition> listNoiseConditions(const ExperimentPlan& plan,
       break;
     case 9:
       // Column 4 of the L9 carries no noise factor.
-      for (size_t r = 1; r <= 9; ++r) add(L9[r][1], L9[r][2], L9[r][3]);
+      for (size_t r = 1; r <= kExperiments; ++r)
+        add(L9[r][1], L9[r][2], L9[r][3]);
       break;
     case 49: {
       // Noise factor 3 changes fastest; slots the file leaves unused have

@@ -19,6 +19,7 @@
 #include "results/results_json.h"
 #include "xml/xml_text.h"
 #include "settings/nominal_value.h"
+#include "run/sizes.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ std::string factorLabel(const ControlFactor& factor) {
 // significant digits of the largest of them.
 int unitDecimals(const RunResults& r) {
   float largest = 0;
-  for (int i = 1; i <= 9; ++i)
+  for (int i = 1; i <= kExperiments; ++i)
     for (int j = 1; j <= r.data.NOBS; ++j)
       if (std::isfinite(r.data.measured[i][j]))
         largest = std::max(largest, std::fabs(r.data.measured[i][j]));
@@ -245,7 +246,7 @@ void layoutSection(const RunResults& r, std::string& out) {
     heads.push_back(factorLabel(plan.factors[f]));
   colHeads(out, heads);
   out += "<tbody>\n";
-  for (int i = 1; i <= 9; ++i) {
+  for (int i = 1; i <= kExperiments; ++i) {
     out += "<tr>";
     rowHead(out, std::to_string(i));
     for (int f = 1; f <= plan.controlFactorCount; ++f) {
@@ -323,7 +324,7 @@ void dataSection(const RunResults& r, int decimals, std::string& out) {
   }
   colHeads(out, heads);
   out += "<tbody>\n";
-  for (int i = 1; i <= 9; ++i) {
+  for (int i = 1; i <= kExperiments; ++i) {
     out += "<tr>";
     rowHead(out, std::to_string(i));
     for (int j = 1; j <= data.NOBS; ++j)

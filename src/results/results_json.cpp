@@ -17,6 +17,7 @@
 #include "plan/orthogonal_arrays.h"
 #include "run/text_width.h"
 #include "xml/xml_text.h"
+#include "run/sizes.h"
 
 namespace {
 
@@ -272,7 +273,7 @@ void experimentPart(JsonWriter& w, const RunResults& r) {
   w.endArray();
 
   w.key("runs").beginArray();
-  for (int i = 1; i <= 9; ++i) {
+  for (int i = 1; i <= kExperiments; ++i) {
     w.beginObject();
     w.member("run", i);
     w.key("levels").beginArray();
@@ -299,7 +300,7 @@ void dataPart(JsonWriter& w, const RunResults& r) {
   w.key("observations");
   if (measured) {
     w.beginArray();
-    for (int i = 1; i <= 9; ++i) {
+    for (int i = 1; i <= kExperiments; ++i) {
       w.beginArray();
       for (int j = 1; j <= data.NOBS; ++j) w.number(data.measured[i][j]);
       w.endArray();
@@ -310,7 +311,7 @@ void dataPart(JsonWriter& w, const RunResults& r) {
   }
   const auto summaryColumn = [&](const char* name, const auto& values) {
     w.key(name).beginArray();
-    for (int i = 1; i <= 9; ++i) {
+    for (int i = 1; i <= kExperiments; ++i) {
       if (reachedStage(r, RunStage::kSummarised) && i <= r.summaries.computed)
         w.number(values[i]);
       else
@@ -325,7 +326,7 @@ void dataPart(JsonWriter& w, const RunResults& r) {
     w.key(name);
     if (!spread) return w.null();
     w.beginArray();
-    for (int i = 1; i <= 9; ++i) w.number(values[i]);
+    for (int i = 1; i <= kExperiments; ++i) w.number(values[i]);
     w.endArray();
   };
   spreadColumn("runStdDevs", r.variation.stdDev);

@@ -5,6 +5,7 @@
 
 #include "plan/orthogonal_arrays.h"
 #include "run/text_width.h"
+#include "run/sizes.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ std::string runSheetText(const ExperimentPlan& plan, int observations,
                        : std::to_string(j));
   text += rowText(header, delimiter);
 
-  for (int run = 1; run <= 9; ++run) {
+  for (int run = 1; run <= kExperiments; ++run) {
     std::vector<std::string> row = {std::to_string(run)};
     for (int f = 1; f <= factors; ++f) {
       const ControlFactor& factor = plan.factors[at(f)];

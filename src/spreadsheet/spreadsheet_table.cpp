@@ -11,6 +11,7 @@
 #include "run/number_syntax.h"
 #include "run/run_stopped.h"
 #include "run/text_width.h"
+#include "run/sizes.h"
 
 namespace {
 
@@ -629,7 +630,7 @@ void TableReader::readRuns() {
     if (row.empty()) continue;
     const int run = smallNumber(row.cell(1), 9);
     bool all = true;
-    for (int k = 1; k <= 9; ++k) all = all && rowOfRun[at(k)] != 0;
+    for (int k = 1; k <= kExperiments; ++k) all = all && rowOfRun[at(k)] != 0;
     if (run == 0)
       fail(placeOf(row, 1, "Run"),
            "'" + row.cell(1) + "' " +
@@ -642,7 +643,7 @@ void TableReader::readRuns() {
     rowOfRun[at(run)] = row.number;
     runOf_[r] = run;
   }
-  for (int run = 1; run <= 9; ++run)
+  for (int run = 1; run <= kExperiments; ++run)
     if (rowOfRun[at(run)] == 0)
       fail(Place{header.number, 0, 0, ""},
            "no row for run " + number(run) +
@@ -709,7 +710,7 @@ SpreadsheetItems::SpreadsheetItems(const SpreadsheetTable& table) {
   items_[count_++] = static_cast<float>(table.observationCount);
   items_[count_++] = table.idealValue;
   const int kept = std::min(table.observationCount, kMaxObservations);
-  for (int run = 1; run <= 9; ++run)
+  for (int run = 1; run <= kExperiments; ++run)
     for (int j = 1; j <= kept; ++j)
       items_[count_++] = table.values[at(run)][at(j)];
 }
