@@ -385,44 +385,40 @@ void responsePart(JsonWriter& w, const RunResults& r) {
   w.endObject();
 }
 
-void variancePart(JsonWriter& w, const RunResults& r) {
-  if (!reachedStage(r, RunStage::kVariance)) return w.null();
+// One factor's row: the seed's columns, then the textbook's beside them.
+void varianceFactor(JsonWriter& w, const RunResults& r, int f,
+                    const TextbookRow& row) {
   const AnovaResult& a = r.anova;
   const bool effectsDone = reachedStage(r, RunStage::kMainEffects);
   const bool pooledDone = reachedStage(r, RunStage::kPooled);
-  // The textbook columns exist once the pooled error does.
-  const TextbookAnova textbook =
-      pooledDone ? textbookAnova(r.plan, r.effects, a) : TextbookAnova{};
   w.beginObject();
-  w.numberMember("overallMean", a.OVMEAN);
-  w.key("factors").beginArray();
-  for (int f = 1; f <= r.plan.controlFactorCount; ++f) {
-    const TextbookRow& row = textbook.factors[f];
-    w.beginObject();
-    w.member("letter", r.plan.factors[f].letter)
-        .numberMember("degreesOfFreedom", r.effects.DOF[f])
-        .numberMember("sumOfSquares", a.SUMSQ[f])
-        .numberMember("meanSquare", a.MEANSQ[f]);
-    if (effectsDone)
-      w.member("mainEffectPercent", a.PCTEFFECT[f]);
-    else
-      w.nullMember("mainEffectPercent");
-    if (pooledDone && a.DOFERR > 0)
-      w.member("F", a.FRATIO[f]);
-    else
-      w.nullMember("F");
-    if (effectsDone)
-      w.member("pooled", a.POOLED[f]);
-    else
-      w.nullMember("pooled");
-    w.key("FRatio").optionalNumber(row.F);
-    w.key("pValue").optionalNumber(row.pValue);
-    w.key("pureSumOfSquares").optionalNumber(row.pureSumOfSquares);
-    w.key("contributionPercent").optionalPercent(row.contributionPercent);
-    w.endObject();
-  }
-  w.endArray();
-  // The error before pooling, as the verdict judged it.
+  w.member("letter", r.plan.factors[f].letter)
+      .numberMember("degreesOfFreedom", r.effects.DOF[f])
+      .numberMember("sumOfSquares", a.SUMSQ[f])
+      .numberMember("meanSquare", a.MEANSQ[f]);
+  if (effectsDone)
+    w.member("mainEffectPercent", a.PCTEFFECT[f]);
+  else
+    w.nullMember("mainEffectPercent");
+  if (pooledDone && a.DOFERR > 0)
+    w.member("F", a.FRATIO[f]);
+  else
+    w.nullMember("F");
+  if (effectsDone)
+    w.member("pooled", a.POOLED[f]);
+  else
+    w.nullMember("pooled");
+  w.key("FRatio").optionalNumber(row.F);
+  w.key("pValue").optionalNumber(row.pValue);
+  w.key("pureSumOfSquares").optionalNumber(row.pureSumOfSquares);
+  w.key("contributionPercent").optionalPercent(row.contributionPercent);
+  w.endObject();
+}
+
+// The error before pooling, as the verdict judged it, and the pooled one.
+void varianceErrors(JsonWriter& w, const RunResults& r,
+                    const TextbookAnova& textbook) {
+  const AnovaResult& a = r.anova;
   const int16_t errorDof = static_cast<int16_t>(9 - a.DOFUSED);
   const float errorSquares = std::fabs(a.ERRSQ);
   const float errorMean =
@@ -434,39 +430,56 @@ void variancePart(JsonWriter& w, const RunResults& r) {
   w.key("percentOfTotal").optionalPercent(errorSharePercent(a));
   w.endObject();
   w.key("pooledError");
-  if (pooledDone) {
-    w.beginObject();
-    w.member("degreesOfFreedom", a.DOFERR)
-        .numberMember("sumOfSquares", a.POOLERRSQ)
-        .numberMember("meanSquare", a.MEANSQERR)
-        .member("poolingDone", a.POOLDONE);
-    w.key("pureSumOfSquares").optionalNumber(textbook.error.pureSumOfSquares);
-    w.key("contributionPercent")
-        .optionalPercent(textbook.error.contributionPercent);
-    w.endObject();
-  } else {
-    w.null();
-  }
-  w.numberMember("TOTSUMSQ", a.TOTSUMSQ).numberMember("TOTFACTSQ", a.TOTFACTSQ);
-  // The verdict stands once the error ratio has been formed.
+  if (!reachedStage(r, RunStage::kPooled)) return w.null();
+  w.beginObject();
+  w.member("degreesOfFreedom", a.DOFERR)
+      .numberMember("sumOfSquares", a.POOLERRSQ)
+      .numberMember("meanSquare", a.MEANSQERR)
+      .member("poolingDone", a.POOLDONE);
+  w.key("pureSumOfSquares").optionalNumber(textbook.error.pureSumOfSquares);
+  w.key("contributionPercent")
+      .optionalPercent(textbook.error.contributionPercent);
+  w.endObject();
+}
+
+// The verdict stands once the error ratio has been formed.
+void varianceVerdict(JsonWriter& w, const AnovaResult& a) {
   const float percent = verdictPercent(a.ERRRATIO);
   const bool judged = a.TOTFACTSQ != 0 && std::isfinite(a.TOTSUMSQ) &&
                       std::isfinite(a.TOTFACTSQ) && std::isfinite(percent);
   if (!judged) {
     w.nullMember("errorRatio").nullMember("verdict");
-  } else {
-    const bool estimable = additivityEstimable(a);
-    w.numberMember("errorRatio", a.ERRRATIO);
-    w.key("verdict").beginObject();
-    w.member("additivity", estimable ? additivityName(additivityOf(a.ERRRATIO))
-                                     : "not estimable")
-        .numberMember("percent", percent);
-    if (estimable)
-      w.nullMember("reason");
-    else
-      w.member("reason", kNoErrorDofReason);
-    w.endObject();
+    return;
   }
+  const bool estimable = additivityEstimable(a);
+  w.numberMember("errorRatio", a.ERRRATIO);
+  w.key("verdict").beginObject();
+  w.member("additivity", estimable ? additivityName(additivityOf(a.ERRRATIO))
+                                   : "not estimable")
+      .numberMember("percent", percent);
+  if (estimable)
+    w.nullMember("reason");
+  else
+    w.member("reason", kNoErrorDofReason);
+  w.endObject();
+}
+
+void variancePart(JsonWriter& w, const RunResults& r) {
+  if (!reachedStage(r, RunStage::kVariance)) return w.null();
+  const AnovaResult& a = r.anova;
+  // The textbook columns exist once the pooled error does.
+  const TextbookAnova textbook = reachedStage(r, RunStage::kPooled)
+                                     ? textbookAnova(r.plan, r.effects, a)
+                                     : TextbookAnova{};
+  w.beginObject();
+  w.numberMember("overallMean", a.OVMEAN);
+  w.key("factors").beginArray();
+  for (int f = 1; f <= r.plan.controlFactorCount; ++f)
+    varianceFactor(w, r, f, textbook.factors[f]);
+  w.endArray();
+  varianceErrors(w, r, textbook);
+  w.numberMember("TOTSUMSQ", a.TOTSUMSQ).numberMember("TOTFACTSQ", a.TOTFACTSQ);
+  varianceVerdict(w, a);
   w.endObject();
 }
 
