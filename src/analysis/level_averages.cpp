@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-const std::array<std::array<std::array<int16_t, 3>, 4>, 5> kLevelExperiments = {
-    {
+const std::array<std::array<LevelExperiments, kMaxLevels + 1>, kFactorSlots + 1>
+    kLevelExperiments = {{
         {},
         {{{}, {1, 2, 3}, {4, 5, 6}, {7, 8, 9}}},
         {{{}, {1, 4, 7}, {2, 5, 8}, {3, 6, 9}}},
@@ -13,7 +13,7 @@ const std::array<std::array<std::array<int16_t, 3>, 4>, 5> kLevelExperiments = {
 
 FactorEffects startingEffects() {
   FactorEffects effects;
-  for (int f = 1; f <= 4; ++f) {
+  for (int f = 1; f <= kFactorSlots; ++f) {
     effects.NREP[f] = 3;
     effects.DOF[f] = 2;
   }
@@ -21,7 +21,7 @@ FactorEffects startingEffects() {
 }
 
 float levelAverage(const SnRatios& values,
-                   const std::array<int16_t, 3>& experiments, int count) {
+                   const LevelExperiments& experiments, int count) {
   float sum = 0;
   for (int k = 0; k < count; ++k) sum += values[experiments[k]];
   const float mean = sum / static_cast<float>(count);
@@ -30,9 +30,9 @@ float levelAverage(const SnRatios& values,
 }
 
 void computeLevelAverages(const SnRatios& SNTCVALUE, FactorEffects& effects) {
-  for (int f = 1; f <= 4; ++f) {
+  for (int f = 1; f <= kFactorSlots; ++f) {
     const int count = static_cast<int>(effects.NREP[f]);
-    for (int l = 1; l <= 3; ++l)
+    for (int l = 1; l <= kMaxLevels; ++l)
       effects.MEANFACT[f][l] =
           levelAverage(SNTCVALUE, kLevelExperiments[f][l], count);
   }

@@ -57,7 +57,7 @@ PoolingPhase poolError(const ExperimentPlan& plan, FactorEffects effects,
     anova.POOLED[f] = true;
     anova.POOLDONE = true;
     --anova.NUNPOOLED;
-    for (int l = 0; l <= 3; ++l) effects.MEANFACT[f][l] = anova.OVMEAN;
+    for (int l = 0; l <= kMaxLevels; ++l) effects.MEANFACT[f][l] = anova.OVMEAN;
     anova.DOFERR = static_cast<int16_t>(
         std::nearbyint(static_cast<float>(anova.DOFERR) + effects.DOF[f]));
     anova.POOLERRSQ += anova.SUMSQ[f];
@@ -81,7 +81,7 @@ void selectOptimum(const ExperimentPlan& plan, const FactorEffects& effects,
                    AnovaResult& anova) {
   for (int f = 1; f <= plan.controlFactorCount; ++f) {
     float best = -10000;
-    for (int l = 0; l <= 3; ++l) anova.STARMARK[f][l] = " ";
+    for (int l = 0; l <= kMaxLevels; ++l) anova.STARMARK[f][l] = " ";
     for (int l = 1; l <= plan.factors[f].levelCount; ++l) {
       // Strictly greater: among equal averages the lowest level wins.
       if (effects.MEANFACT[f][l] > best) {

@@ -52,7 +52,7 @@ ResponseTable rankedResponses(const ExperimentPlan& plan,
   if (count > 0) table.overall = sum / count;
   // Rank = 1 + the number of factors with a strictly larger DELTA, as
   // shown: 1.5999999 and 1.6 are both 1.60 and share a rank.
-  std::array<double, 5> ranked{};
+  std::array<double, kFactorSlots + 1> ranked{};
   for (int f = 1; f <= n; ++f) {
     ranked[f] = table.DELTA[f];
     const std::string shown =

@@ -19,7 +19,7 @@ int wholeDof(float DOF) { return static_cast<int>(std::nearbyint(DOF)); }
 }  // namespace
 
 bool additivityEstimable(const AnovaResult& anova) {
-  return 9 - anova.DOFUSED > 0;
+  return kExperiments - anova.DOFUSED > 0;
 }
 
 std::optional<float> errorSharePercent(const AnovaResult& anova) {

@@ -7,6 +7,7 @@
 
 #include "analysis/analysis_records.h"
 #include "plan/experiment_plan.h"
+#include "run/sizes.h"
 
 // One row of the analysis of variance as textbooks print it. Each value is
 // empty where it is not defined: a pooled factor's row is part of the
@@ -25,7 +26,7 @@ struct TextbookAnova {
   bool estimable = false;  // fe > 0: the error has degrees of freedom
   int16_t errorDof = 0;    // fe
   float errorVariance = 0; // Ve
-  std::array<TextbookRow, 5> factors{};  // slots 1 to 4
+  std::array<TextbookRow, kFactorSlots + 1> factors{};  // slots 1 to 4
   // The error's row: S' = the pooled error's sum of squares + the unpooled
   // factors' degrees of freedom x Ve, so that the contributions of the
   // factors and the error add up to 100 %.

@@ -135,10 +135,11 @@ VariancePhase analyseVariance(const ExperimentPlan& plan,
   averageLevels(plan, effects, anova);
 
   // Level 0, and every slot without a control factor, stand for no effect.
-  for (int f = 1; f <= 4; ++f) {
+  for (int f = 1; f <= kFactorSlots; ++f) {
     effects.MEANFACT[f][0] = anova.OVMEAN;
     if (f > plan.controlFactorCount)
-      for (int l = 1; l <= 3; ++l) effects.MEANFACT[f][l] = anova.OVMEAN;
+      for (int l = 1; l <= kMaxLevels; ++l)
+        effects.MEANFACT[f][l] = anova.OVMEAN;
   }
   sumSquares(plan, SNTCVALUE, effects, anova);
   phase.effects = effects;

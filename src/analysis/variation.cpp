@@ -48,7 +48,7 @@ float predictedRunMean(const ExperimentPlan& plan, const ResponseTable& means,
                        const FactorLevels& levels) {
   const float overall = means.overall;
   float sum = overall;
-  for (int f = 1; f <= plan.controlFactorCount && f <= 4; ++f) {
+  for (int f = 1; f <= plan.controlFactorCount && f <= kFactorSlots; ++f) {
     const int16_t l = levels[f];
     if (l >= 1 && l <= plan.factors[f].levelCount)
       sum += means.average[f][l] - overall;

@@ -202,7 +202,7 @@ std::vector<DataWarning> scanDataWarnings(ItemSource& reader,
     if (!std::isfinite(ideal.value)) return {};
     recorder.value(ideal, false);
     const int observations = static_cast<int>(count.value);
-    for (int k = 0; k < 9 * observations; ++k) {
+    for (int k = 0; k < kExperiments * observations; ++k) {
       const ItemSource::NumberItem item = reader.readNumberItem();
       // The reading stops there; its own message says why.
       if (!std::isfinite(item.value)) return {};

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "run/number_syntax.h"
+#include "run/sizes.h"
 
 namespace {
 
@@ -187,8 +188,8 @@ void DataWarningRecorder::valueLine(const std::string& text, long line) {
     ++lines_.back().items;
     return;
   }
-  if (lines_.size() > 9) return;
-  lines_.push_back({line, 1, lines_.size() < 9 ? text : ""});
+  if (lines_.size() > kExperiments) return;
+  lines_.push_back({line, 1, lines_.size() < kExperiments ? text : ""});
 }
 
 std::vector<DataWarning> DataWarningRecorder::finish(int observations) {
@@ -201,7 +202,7 @@ std::vector<DataWarning> DataWarningRecorder::finish(int observations) {
             ", from " + quoted(shownItem(firstUnused_)) + " on" +
             (unusedCut_ ? "; the rest of the file was not read" : ""));
   if (unused_ > 0) warnings_.back().count = unused_;
-  bool runNumbers = lines_.size() == 9;
+  bool runNumbers = lines_.size() == kExperiments;
   for (size_t k = 0; runNumbers && k < lines_.size(); ++k)
     runNumbers = lines_[k].items == observations + 1 &&
                  isRunNumber(lines_[k].first, static_cast<int>(k) + 1);

@@ -17,8 +17,8 @@ int wholeLevel(float level) { return static_cast<int>(std::nearbyint(level)); }
 
 LayoutTables setUpLayoutTables(const ExperimentPlan& plan) {
   LayoutTables tables;
-  for (int c = 1; c <= 4; ++c)
-    for (int l = 1; l <= 3; ++l)
+  for (int c = 1; c <= kFactorSlots; ++c)
+    for (int l = 1; l <= kMaxLevels; ++l)
       tables.columnLevelNames[at(c)][at(l)] =
           plan.factors[at(c)].levelNames[at(l)];
   return tables;
@@ -26,7 +26,7 @@ LayoutTables setUpLayoutTables(const ExperimentPlan& plan) {
 
 void codedToLevels(LayoutTables& tables) {
   for (int e = 1; e <= kExperiments; ++e) {
-    for (int c = 1; c <= 4; ++c) {
+    for (int c = 1; c <= kFactorSlots; ++c) {
       float& level = tables.columnLevels[at(c)][at(e)];
       switch (codedL9(e, c)) {
         case -1:
@@ -46,7 +46,7 @@ void codedToLevels(LayoutTables& tables) {
 }
 
 std::string controlLevelText(const LayoutTables& tables, int c, int e) {
-  if (c < 1 || c > 7 || e < 1 || e > 9) return "";
+  if (c < 1 || c > 7 || e < 1 || e > kExperiments) return "";
   const int level = wholeLevel(tables.columnLevels[at(c)][at(e)]);
   if (level < 1 || level > 3) return "";
   return tables.columnLevelNames[at(c)][at(level)];

@@ -13,7 +13,7 @@
 // experiments 1 to 9, levels 1 to 3; what nothing fills is 0 or "".
 struct LayoutTables {
   std::array<std::array<float, kExperiments + 1>, 8> columnLevels{};
-  std::array<std::array<std::string, 4>, 8> columnLevelNames{};
+  std::array<std::array<std::string, kMaxLevels + 1>, 8> columnLevelNames{};
 };
 
 // Analysis phase 1: the level names of factor slots 1 to 4 per column;

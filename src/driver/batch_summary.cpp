@@ -7,6 +7,7 @@
 #include "analysis/variance.h"
 #include "driver/command_line.h"
 #include "driver/settings_dialogue.h"
+#include "outputs/output_files.h"
 #include "run/number_forms.h"
 #include "run/text_width.h"
 #include "run/sizes.h"
@@ -100,7 +101,7 @@ void addResponseTable(std::string& text, const RunRecords& records) {
         indent +
         fitWidth(factor.letter + " " + trimmed(factor.name), kFactorWidth);
     const auto& M = ranking.average[slot];
-    for (int l = 1; l <= 3; ++l)
+    for (int l = 1; l <= kMaxLevels; ++l)
       row += l <= factor.levelCount ? " " + decibels(M[static_cast<size_t>(l)])
                                     : std::string(9, ' ');
     row += " " + decibels(ranking.DELTA[slot]);
@@ -177,9 +178,10 @@ std::string filesLine(const RunOptions& options,
   std::string files = label("Files");
   if (!options.outFolder.empty()) files += "in " + options.outFolder + ": ";
   for (size_t i = 0; i < filesWritten.size(); ++i) {
-    // The nine report files as one range.
-    if (i >= 1 && i <= 7 && filesWritten.size() > 9) continue;
-    files += i == 0 ? "" : i == 8 ? " to " : ", ";
+    // The report files as one range, from the first to the last.
+    const size_t last = kReportFileCount - 1;
+    if (i >= 1 && i < last && filesWritten.size() > kReportFileCount) continue;
+    files += i == 0 ? "" : i == last ? " to " : ", ";
     files += filesWritten[i];
   }
   return files;

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "run/sizes.h"
+
 // Noise plan codes: 0 no noise conditions, 4 the noise array L4, 9 the noise
 // array L9, 49 all factorial combinations of the noise factors' levels.
 using NoisePlan = int16_t;
@@ -18,9 +20,9 @@ struct ControlFactor {
   // Slots 1 to 3, 6 characters each; the third of a two-level factor is "".
   // The parameter file reader gives a two-level factor three levels, the
   // third repeating the first (twoLevelsGiven).
-  std::array<std::string, 4> levelNames = {"", std::string(6, ' '),
-                                           std::string(6, ' '),
-                                           std::string(6, ' ')};
+  std::array<std::string, kMaxLevels + 1> levelNames = {"", std::string(6, ' '),
+                                                       std::string(6, ' '),
+                                                       std::string(6, ' ')};
   bool hasDummyLevel = false;
   // The two level numbers that share a name, lower first; (0, 0) without.
   std::array<int16_t, 2> dummyLevels = {0, 0};
@@ -46,7 +48,7 @@ struct NoiseFactor {
 struct ExperimentPlan {
   std::string experimentTitle;
   int16_t controlFactorCount = 0;  // 3 or 4
-  std::array<ControlFactor, 5> factors;      // slots 1 to 4
+  std::array<ControlFactor, kFactorSlots + 1> factors;  // slots 1 to 4
   std::array<ColumnLabel, 8> columnLabels;   // layout columns 1 to 7
   int16_t noiseFactorCount = 0;
   std::array<NoiseFactor, 4> noiseFactors;   // slots 1 to 3

@@ -31,7 +31,7 @@ int16_t codedL9(int e, int c) {
 
 void assignDummyLevel(ExperimentPlan& plan, int i) {
   ControlFactor& factor = plan.factors[static_cast<size_t>(i)];
-  const std::array<std::string, 4>& names = factor.levelNames;
+  const std::array<std::string, kMaxLevels + 1>& names = factor.levelNames;
   // The stored names are already cut to 6 characters, so "MEDIUM1" and
   // "MEDIUM2" are one setting here. The empty third name of a two-level
   // factor never equals a stored name.

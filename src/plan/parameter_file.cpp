@@ -171,7 +171,7 @@ bool ParameterFileReader::readControlFactor(int i) {
 }
 
 void ParameterFileReader::labelFactorColumns() {
-  for (size_t c = 1; c <= 4; ++c) {
+  for (size_t c = 1; c <= kFactorSlots; ++c) {
     plan_.columnLabels[c].letter = plan_.factors[c].letter;
     plan_.columnLabels[c].name = plan_.factors[c].name;
   }

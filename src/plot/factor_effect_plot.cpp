@@ -45,7 +45,7 @@ const char* snTypeName(SnType type) { return snTypeRow(type).reportName; }
 
 void drawFactor(GraphicsSurface& surface, const PlotScale& scale,
                 const PlotLayout& layout, int f, const ControlFactor& factor,
-                const std::array<float, 4>& means, float SEMEAN) {
+                const std::array<float, kMaxLevels + 1>& means, float SEMEAN) {
   const int colour = f;
   SegmentPattern pattern = segmentPattern(factor);
   auto x = [&](int l) { return layout.levelX(f, l); };
@@ -60,7 +60,7 @@ void drawFactor(GraphicsSurface& surface, const PlotScale& scale,
   surface.drawLine(xm, y1, xm, y2, colour);
   surface.drawLine(xm - kBarHalfWidth, y2, xm + kBarHalfWidth, y2, colour);
 
-  for (int l = 1; l <= 3; ++l) surface.setPixel(x(l), kTickY, colour);
+  for (int l = 1; l <= kMaxLevels; ++l) surface.setPixel(x(l), kTickY, colour);
   // Six dots a level step apart make the dotted line across the pitch.
   for (int k = 0; k <= 5; ++k) surface.setPixel(x(k + 1), kMiddleY, colour);
 }
@@ -101,7 +101,7 @@ void writeLevelRows(ReportChannel& text, const PlotLayout& layout,
   for (int f = 1; f <= n; ++f) {
     const ControlFactor& factor = plan.factors[static_cast<size_t>(f)];
     SegmentPattern pattern = segmentPattern(factor);
-    for (int l = 1; l <= 3; ++l) {
+    for (int l = 1; l <= kMaxLevels; ++l) {
       text.tabTo(layout.labelColumn(f) + 2 * (l - 1));
       text.writeText(pattern.labelled[static_cast<size_t>(l)]
                          ? factor.letter + kLevelDigits[l]

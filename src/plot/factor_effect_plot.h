@@ -63,7 +63,8 @@ PlotLayout plotLayout(const ExperimentPlan& plan);
 struct SegmentPattern {
   bool level1To2 = true;
   bool level2To3 = true;
-  std::array<bool, 4> labelled = {false, true, true, true};  // levels 1-3
+  // Levels 1 to 3.
+  std::array<bool, kMaxLevels + 1> labelled = {false, true, true, true};
 };
 
 SegmentPattern segmentPattern(const ControlFactor& factor);

@@ -189,7 +189,7 @@ void factorsSection(const RunResults& r, std::string& out) {
     out += "<tr><th scope=\"row\">";
     factorLabel(out, factor);
     out += "</th>";
-    for (int l = 1; l <= 3; ++l)
+    for (int l = 1; l <= kMaxLevels; ++l)
       if (l <= factor.levelCount)
         escCell(out, factor.levelNames[l]);
       else
@@ -360,7 +360,7 @@ void responseTable(const RunResults& r, const ResponseTable& table,
                     (poolKnown && r.anova.POOLED[f] ? " (pooled)" : ""));
   colHeads(out, heads);
   out += "<tbody>\n";
-  for (int l = 1; l <= 3; ++l) {
+  for (int l = 1; l <= kMaxLevels; ++l) {
     out += "<tr>";
     rowHead(out, std::to_string(l));
     for (int f = 1; f <= plan.controlFactorCount; ++f)
@@ -562,7 +562,7 @@ void varianceErrorRows(const RunResults& r, const TextbookAnova& textbook,
                        std::string& out) {
   const AnovaResult& a = r.anova;
   const bool pooledDone = reachedStage(r, RunStage::kPooled);
-  const int errorDof = 9 - a.DOFUSED;
+  const int errorDof = kExperiments - a.DOFUSED;
   const float errorSquares = std::fabs(a.ERRSQ);
   out += "<tr><th scope=\"row\">Error</th>";
   num(out, errorDof);
@@ -709,7 +709,7 @@ void optimumSection(const RunResults& r, std::string& out) {
     factorLabel(out, r.plan.factors[f]);
     out += "</th>";
     num(out, level);
-    if (level >= 1 && level <= 3)
+    if (level >= 1 && level <= kMaxLevels)
       escCell(out, r.plan.factors[f].levelNames[level]);
     else
       cell(out, "pooled: overall mean");

@@ -419,7 +419,7 @@ void varianceFactor(JsonWriter& w, const RunResults& r, int f,
 void varianceErrors(JsonWriter& w, const RunResults& r,
                     const TextbookAnova& textbook) {
   const AnovaResult& a = r.anova;
-  const int16_t errorDof = static_cast<int16_t>(9 - a.DOFUSED);
+  const int16_t errorDof = static_cast<int16_t>(kExperiments - a.DOFUSED);
   const float errorSquares = std::fabs(a.ERRSQ);
   const float errorMean =
       errorDof > 0 ? errorSquares / static_cast<float>(errorDof) : errorSquares;

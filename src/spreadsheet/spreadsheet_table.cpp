@@ -505,9 +505,9 @@ void TableReader::checkFactorCell(const Row& row, int run, int factor,
 std::string TableReader::columnsAdvice() const {
   const int factors = plan_.controlFactorCount;
   // fits[f][c]: factor f's cells are the levels of L9 column c in every run.
-  std::array<std::array<bool, 5>, 5> fits{};
+  std::array<std::array<bool, kFactorSlots + 1>, kFactorSlots + 1> fits{};
   for (int f = 1; f <= factors; ++f)
-    for (int c = 1; c <= 4; ++c) {
+    for (int c = 1; c <= kFactorSlots; ++c) {
       bool all = true;
       for (size_t r = header_ + 1; r < rows_.size() && all; ++r) {
         const int run = runOf_[r];
@@ -519,15 +519,15 @@ std::string TableReader::columnsAdvice() const {
       fits[at(f)][at(c)] = all;
     }
   // The first choice of distinct columns, in the factors' order.
-  std::array<int, 5> chosen{};
-  std::array<bool, 5> taken{};
+  std::array<int, kFactorSlots + 1> chosen{};
+  std::array<bool, kFactorSlots + 1> taken{};
   int f = 1;
   chosen[1] = 0;
   while (f >= 1 && f <= factors) {
     if (chosen[at(f)] != 0) taken[at(chosen[at(f)])] = false;
     int c = chosen[at(f)] + 1;
-    while (c <= 4 && (taken[at(c)] || !fits[at(f)][at(c)])) ++c;
-    if (c > 4) {
+    while (c <= kFactorSlots && (taken[at(c)] || !fits[at(f)][at(c)])) ++c;
+    if (c > kFactorSlots) {
       chosen[at(f)] = 0;
       --f;
       continue;
@@ -548,7 +548,7 @@ std::string TableReader::columnsAdvice() const {
                        "file on columns 1, 2, 3";
   advice += factors == 4 ? " and 4" : "";
   int empty = 0;
-  for (int c = 1; c <= 4; ++c)
+  for (int c = 1; c <= kFactorSlots; ++c)
     if (!taken[at(c)]) empty = c;
   if (factors == 3 && empty != 4)
     advice +=
@@ -624,11 +624,11 @@ float TableReader::readNumberCell(const Row& row, int column,
 
 void TableReader::readRuns() {
   const Row& header = rows_[header_];
-  std::array<long, 10> rowOfRun{};
+  std::array<long, kExperiments + 1> rowOfRun{};
   for (size_t r = header_ + 1; r < rows_.size(); ++r) {
     const Row& row = rows_[r];
     if (row.empty()) continue;
-    const int run = smallNumber(row.cell(1), 9);
+    const int run = smallNumber(row.cell(1), kExperiments);
     bool all = true;
     for (int k = 1; k <= kExperiments; ++k) all = all && rowOfRun[at(k)] != 0;
     if (run == 0)

@@ -91,7 +91,7 @@ class SpreadsheetItems : public ItemSource {
   bool atEnd() override;
 
  private:
-  std::array<float, 2 + 9 * kMaxObservations> items_{};
+  std::array<float, 2 + kExperiments * kMaxObservations> items_{};
   size_t count_ = 0;
   size_t next_ = 0;
 };

@@ -6,6 +6,7 @@
 #include "report/console_channel.h"
 #include "report/report_files.h"
 #include "run/number_forms.h"
+#include "run/sizes.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ void writeTable45Row(ReportChannel& file5, int i, float mean, float ratio) {
   file5.writeNumber(static_cast<int16_t>(i));
   file5.tabTo(15);
   file5.writeText("    ");
-  for (int c = 1; c <= 4; ++c) {
+  for (int c = 1; c <= kFactorSlots; ++c) {
     if (c > 1) file5.writeText(" ");
     file5.writeNumber(L9[i][c]);
   }
@@ -65,7 +66,7 @@ void writeTable45Header(const ExperimentPlan& plan, const MeasuredData& data,
   file5.writeText(" S/N   |");
   file5.endLine();
   file5.writeText("    |  No.         ");
-  for (int c = 1; c <= 4; ++c) {
+  for (int c = 1; c <= kFactorSlots; ++c) {
     if (c > 1) file5.writeText("   ");
     file5.writeText(plan.columnLabels[c].letter);
   }

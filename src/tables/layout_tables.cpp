@@ -7,6 +7,7 @@
 #include "report/channel.h"
 #include "report/report_files.h"
 #include "run/number_forms.h"
+#include "run/sizes.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ void writeTable41(const ExperimentPlan& plan, ReportChannel& out) {
   out.writeLine(blank);
   out.writeLine(rule);
   out.writeLine(blank);
-  for (int f = 1; f <= plan.controlFactorCount && f <= 4; ++f) {
+  for (int f = 1; f <= plan.controlFactorCount && f <= kFactorSlots; ++f) {
     const ControlFactor& factor = plan.factors[at(f)];
     // Joined, not tabbed: a two-level factor's empty third name shortens
     // its line.
@@ -114,9 +115,9 @@ void writeTable42Head(const ExperimentPlan& plan, ReportChannel& out) {
   out.writeLine("    |                  Column Numbers and          |");
   out.writeLine("    |                  Factor Assignment*          |");
   out.writeLine("    |             ----------------------------     |");
-  static constexpr int kDigitColumns[5] = {0, 20, 28, 36, 44};
+  static constexpr int kDigitColumns[kFactorSlots + 1] = {0, 20, 28, 36, 44};
   out.writeText("    | Expt ");
-  for (int c = 1; c <= 4; ++c) {
+  for (int c = 1; c <= kFactorSlots; ++c) {
     out.tabTo(kDigitColumns[c]);
     out.writeText(std::string(1, static_cast<char>('0' + c)));
   }
@@ -124,7 +125,7 @@ void writeTable42Head(const ExperimentPlan& plan, ReportChannel& out) {
   out.writeText("|");
   out.endLine();
   out.writeText("    |  No. ");
-  for (int c = 1; c <= 4; ++c) {
+  for (int c = 1; c <= kFactorSlots; ++c) {
     out.tabTo(kDigitColumns[c]);
     out.writeText(plan.columnLabels[at(c)].letter);
   }
@@ -209,8 +210,8 @@ void writeTable42Row(const LayoutTables& tables, int i, ReportFiles& reports) {
   out.writeText("    | ");
   out.writeNumber(static_cast<int16_t>(i));
   // A level's sign place stands one column before its heading digit.
-  static constexpr int kLevelColumns[5] = {0, 19, 27, 35, 43};
-  for (int c = 1; c <= 4; ++c) {
+  static constexpr int kLevelColumns[kFactorSlots + 1] = {0, 19, 27, 35, 43};
+  for (int c = 1; c <= kFactorSlots; ++c) {
     out.tabTo(kLevelColumns[c]);
     out.writeNumber(tables.columnLevels[at(c)][at(i)]);
   }
