@@ -262,7 +262,7 @@ void checkDataWarnings(const Experiment& experiment,
                 (count == 1 ? " has a warning" : " has warnings") +
                 ": its values may not be what it means, so the experiment "
                 "was not run (--accept-data-warnings runs it as read)";
-  state.records.stopKind = "data warnings";
+  stop.kind = "data warnings";
   throw stop;
 }
 

@@ -294,7 +294,7 @@ RunResults resultsOf(const RunRecords& records, const RunOptions& options,
                              stop->lines.end());
     results.stopDetail = stop->detail;
     results.stopSignal = stop->signal;
-    results.stopKind = records.stopKind;
+    results.stopKind = stop->kind;
   }
   return results;
 }

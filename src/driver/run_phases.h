@@ -33,9 +33,6 @@ struct RunStopped;
 // results files show are its RunFindings; the rest serves the run itself.
 struct RunRecords : RunFindings {
   DataWarningsRead dataWarnings;
-  // What stopped the run, where it is not one of the program's checks as
-  // the run reaches them: "data warnings".
-  std::string stopKind;
   LayoutTables tables;
   SnRatios SNTCVALUE{};
   // The confirmation runs as read; their judgement, once the analysis has

@@ -71,7 +71,7 @@ struct RunResults : RunFindings {
   std::vector<std::string> stopLines;  // the console lines of the stop
   std::string stopDetail;              // its line on the error stream
   std::string stopSignal;  // the signal that ended the run ("SIGTERM"), or ""
-  std::string stopKind;    // "" or "data warnings"
+  std::string stopKind;    // the stop's kind: "" or "data warnings"
 
   std::vector<std::string> reportFiles;  // the files the run wrote
 };

@@ -28,6 +28,9 @@ struct RunStopped {
   std::vector<std::string> shownLines;
   // The signal that ended the run ("SIGINT"); empty for every other stop.
   std::string signal{};
+  // What stopped the run where it is not one of the checks of the phases
+  // as the run reaches them: "data warnings"; empty for every other stop.
+  std::string kind{};
 };
 
 // The program's own stop: prints each text on a console line of its own and
