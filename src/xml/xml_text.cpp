@@ -72,55 +72,77 @@ std::string escapedText(std::string_view text, Apostrophe apostrophe) {
   return escaped;
 }
 
+namespace {
+
+// Whether a byte stands for itself in a document's text: printable ASCII
+// but the five characters XML escapes. Nearly every byte of the input texts
+// is one, so runs of them are found by a table and copied whole.
+struct PlainBytes {
+  bool plain[256] = {};
+  constexpr PlainBytes() {
+    for (int c = 0x20; c < 0x7F; ++c)
+      plain[c] = c != '&' && c != '<' && c != '>' && c != '"' && c != '\'';
+  }
+};
+constexpr PlainBytes kPlainBytes;
+
 // cleanText and then the escapes in one pass: every character to escape is
 // ASCII, and a run of printable ASCII that needs no escape is copied whole.
-void appendEscaped(std::string& out, std::string_view text,
-                   Apostrophe apostrophe) {
-  size_t plainFrom = 0;
-  auto flush = [&](size_t to) {
-    out.append(text.data() + plainFrom, to - plainFrom);
-  };
-  for (size_t at = 0; at < text.size();) {
-    const unsigned char c = static_cast<unsigned char>(text[at]);
-    if (c >= 0x20 && c < 0x7F && c != '&' && c != '<' && c != '>' && c != '"' &&
-        c != '\'') {
+template <typename Out>
+void escapeInto(Out& out, std::string_view text, Apostrophe apostrophe) {
+  const char* const begin = text.data();
+  const char* const end = begin + text.size();
+  for (const char* at = begin; at != end;) {
+    const char* const plainFrom = at;
+    while (at != end && kPlainBytes.plain[static_cast<unsigned char>(*at)])
       ++at;
-      continue;
-    }
-    flush(at);
+    if (at != plainFrom)
+      out.append(plainFrom, static_cast<size_t>(at - plainFrom));
+    if (at == end) break;
     uint32_t code = 0;
-    const size_t length = sequenceAt(text, at, code);
+    const size_t length =
+        sequenceAt(text, static_cast<size_t>(at - begin), code);
     if (length == 0) {
       out += kReplacement;
       ++at;
-    } else {
-      switch (code) {
-        case '&':
-          out += "&amp;";
-          break;
-        case '<':
-          out += "&lt;";
-          break;
-        case '>':
-          out += "&gt;";
-          break;
-        case '"':
-          out += "&quot;";
-          break;
-        case '\'':
-          out += apostrophe == Apostrophe::kNamed ? "&apos;" : "&#39;";
-          break;
-        default:
-          if (isControl(code))
-            out += '?';
-          else if (code == 0xFFFE || code == 0xFFFF)
-            out += kReplacement;
-          else
-            out.append(text.data() + at, length);
-      }
-      at += length;
+      continue;
     }
-    plainFrom = at;
+    switch (code) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += apostrophe == Apostrophe::kNamed ? "&apos;" : "&#39;";
+        break;
+      default:
+        if (isControl(code))
+          out += '?';
+        else if (code == 0xFFFE || code == 0xFFFF)
+          out += kReplacement;
+        else
+          out.append(at, length);
+    }
+    at += length;
   }
-  flush(text.size());
+}
+
+}  // namespace
+
+void appendEscaped(std::string& out, std::string_view text,
+                   Apostrophe apostrophe) {
+  escapeInto(out, text, apostrophe);
+}
+
+void appendEscaped(MarkupText& out, std::string_view text,
+                   Apostrophe apostrophe) {
+  escapeInto(out, text, apostrophe);
 }

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "xml/markup_text.h"
+
 // Texts from the input files as the XML documents (the results page and
 // the plot's picture) show them.
 
@@ -22,6 +24,8 @@ std::string escapedText(std::string_view text,
                         Apostrophe apostrophe = Apostrophe::kNumeric);
 // escapedText(text) appended to `out`, in one pass and without a copy.
 void appendEscaped(std::string& out, std::string_view text,
+                   Apostrophe apostrophe = Apostrophe::kNumeric);
+void appendEscaped(MarkupText& out, std::string_view text,
                    Apostrophe apostrophe = Apostrophe::kNumeric);
 
 #endif  // L9STATIC_XML_XML_TEXT_H_

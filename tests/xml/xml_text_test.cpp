@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <string>
+
+#include "xml/markup_text.h"
+
 namespace {
 
 TEST(XmlText, CleanText) {
@@ -39,6 +44,49 @@ TEST(XmlText, Escaped) {
   std::string page = "<p>";
   appendEscaped(page, "A&B");
   EXPECT_EQ("<p>A&amp;B", page);
+}
+
+// Every single byte: printable ASCII stands for itself but the five XML
+// escapes, other ASCII control characters but TAB become "?", and a byte
+// from 0x80 on begins no sequence alone, so it becomes U+FFFD.
+TEST(XmlText, EveryByteAlone) {
+  for (int c = 0; c < 256; ++c) {
+    const std::string byte(1, static_cast<char>(c));
+    std::string expected = byte;
+    if (c == '&') expected = "&amp;";
+    else if (c == '<') expected = "&lt;";
+    else if (c == '>') expected = "&gt;";
+    else if (c == '"') expected = "&quot;";
+    else if (c == '\'') expected = "&#39;";
+    else if ((c < 0x20 && c != '\t') || c == 0x7F) expected = "?";
+    else if (c >= 0x80) expected = "\xEF\xBF\xBD";
+    EXPECT_EQ(expected, escapedText(byte)) << c;
+    MarkupText out;
+    out += "x";
+    appendEscaped(out, "a" + byte + "b");
+    EXPECT_EQ("xa" + expected + "b", out.take()) << c;
+  }
+}
+
+// The buffer keeps every piece in order across its growth.
+TEST(XmlText, MarkupTextGrows) {
+  MarkupText out(16);
+  std::string expected;
+  for (int k = 0; k < 300; ++k) {
+    const std::string piece(static_cast<size_t>(k % 40),
+                            static_cast<char>('a' + k % 26));
+    out += piece;
+    out += ';';
+    out.appendInteger(-k);
+    expected += piece + ";" + std::to_string(-k);
+  }
+  EXPECT_EQ(expected.size(), out.size());
+  EXPECT_EQ(expected, out.take());
+  EXPECT_EQ(0u, out.size());
+  for (long long n : {0LL, 7LL, -1LL, 1000000LL, LLONG_MAX, LLONG_MIN}) {
+    out.appendInteger(n);
+    EXPECT_EQ(std::to_string(n), out.take());
+  }
 }
 
 }  // namespace
