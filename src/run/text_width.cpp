@@ -62,6 +62,16 @@ std::string fitWidth(std::string_view text, int width) {
 }
 
 std::string_view trimmedView(std::string_view text, std::string_view blanks) {
+  // One blank character, nearly every call: two plain scans instead of the
+  // searches of a set (the results page trims hundreds of names).
+  if (blanks.size() == 1) {
+    size_t first = 0;
+    size_t last = text.size();
+    while (first < last && text[first] == blanks[0]) ++first;
+    while (last > first && text[last - 1] == blanks[0]) --last;
+    if (first == last) return {};
+    return text.substr(first, last - first);
+  }
   const size_t first = text.find_first_not_of(blanks);
   if (first == std::string_view::npos) return {};
   const size_t last = text.find_last_not_of(blanks);
