@@ -39,22 +39,30 @@ double tickStep(double span) {
   return 10 * power;
 }
 
-void cell(std::string& out, const std::string& text, const char* cls) {
+void cell(MarkupText& out, const std::string& text, const char* cls) {
   out += "<td class=\"";
   out += cls;
-  out += "\">" + text + "</td>";
+  out += "\">";
+  out += text;
+  out += "</td>";
 }
 
-void heads(std::string& out, const std::vector<std::string>& names) {
+void heads(MarkupText& out, const std::vector<std::string>& names) {
   out += "<thead><tr>";
-  for (const std::string& name : names) out += "<th scope=\"col\">" + name + "</th>";
+  for (const std::string& name : names) {
+    out += "<th scope=\"col\">";
+    out += name;
+    out += "</th>";
+  }
   out += "</tr></thead>\n";
 }
 
-void fact(std::string& out, const char* term, const std::string& value) {
+void fact(MarkupText& out, const char* term, const std::string& value) {
   out += "<dt>";
   out += term;
-  out += "</dt><dd>" + value + "</dd>\n";
+  out += "</dt><dd>";
+  out += value;
+  out += "</dd>\n";
 }
 
 // The S/N axis of the confirmation picture: from `low` to `high` dB in
@@ -191,7 +199,7 @@ std::string confirmationPicture(const Confirmation& c) {
 }
 
 void appendConfirmationSection(const RunResults& r, int decimals,
-                               std::string& out) {
+                               MarkupText& out) {
   if (!r.confirmation) return;
   const Confirmation& c = *r.confirmation;
   out += "<section id=\"confirmation\">\n<h2>Confirmation runs</h2>\n";
@@ -267,7 +275,7 @@ void appendConfirmationSection(const RunResults& r, int decimals,
   out += "</dl>\n</section>\n";
 }
 
-void appendLossSection(const RunResults& r, std::string& out) {
+void appendLossSection(const RunResults& r, MarkupText& out) {
   if (!r.loss) return;
   const QualityLoss& loss = *r.loss;
   out += "<section id=\"loss\">\n<h2>Loss in money</h2>\n";

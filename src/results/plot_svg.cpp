@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "results/results_html.h"
+#include "xml/markup_text.h"
 #include "xml/xml_text.h"
 
 namespace {
@@ -19,54 +20,58 @@ constexpr float kGap = 14;     // between panels
 
 // Coordinates in the picture: tenths, finer than any screen needs, made
 // without the exact decimal expansion of the value texts (a page holds
-// hundreds of them).
-// The coordinate's text ends at `end`; returns where it begins.
-char* coordinateText(char* end, float x) {
-  const long long tenths = std::llround(static_cast<double>(x) * 10);
+// hundreds of them), straight into the page's room.
+
+// x in tenths, halves away from zero. A float times ten is exact in a
+// double, and so is that plus a half below 2^52: there the cut of it
+// rounds as std::llround does, without its library call.
+long long tenthsOf(float x) {
+  const double scaled = static_cast<double>(x) * 10;
+  const double size = std::fabs(scaled);
+  if (!(size < 4503599627370496.0)) return std::llround(scaled);
+  const long long tenths = static_cast<long long>(size + 0.5);
+  return scaled < 0 ? -tenths : tenths;
+}
+
+// The longest coordinate text: a sign, 19 digits and the point.
+constexpr size_t kCoordinateRoom = 21;
+
+// Writes the coordinate's text from `at`; returns where it ends.
+char* putCoordinate(char* at, float x) {
+  const long long tenths = tenthsOf(x);
   unsigned long long magnitude =
-      static_cast<unsigned long long>(tenths < 0 ? -tenths : tenths);
-  char* at = end;
-  *--at = static_cast<char>('0' + magnitude % 10);
-  *--at = '.';
+      tenths < 0 ? 0 - static_cast<unsigned long long>(tenths)
+                 : static_cast<unsigned long long>(tenths);
+  if (tenths < 0) *at++ = '-';
+  // The digits go from the last one back, so they are counted first: the
+  // tenth and at least one before the point.
+  size_t digits = 2;
+  for (unsigned long long bound = 100; digits < 20 && magnitude >= bound;
+       bound *= 10)
+    ++digits;
+  char* const end = at + digits + 1;
+  char* digit = end;
+  *--digit = static_cast<char>('0' + magnitude % 10);
   magnitude /= 10;
-  do {
-    *--at = static_cast<char>('0' + magnitude % 10);
+  *--digit = '.';
+  while (digit != at) {
+    *--digit = static_cast<char>('0' + magnitude % 10);
     magnitude /= 10;
-  } while (magnitude != 0);
-  if (tenths < 0) *--at = '-';
-  return at;
-}
-
-void appendCoordinate(std::string& out, float x) {
-  char digits[24];
-  char* const end = digits + sizeof digits;
-  const char* at = coordinateText(end, x);
-  out.append(at, static_cast<size_t>(end - at));
-}
-
-// An attribute with a coordinate for its value: ` name="12.5"`, put
-// together first and appended in one piece (a page holds hundreds).
-void appendAt(std::string& out, const char* name, float x) {
-  const size_t nameLength = std::strlen(name);
-  char text[64];
-  if (nameLength > sizeof text - 32) {
-    out += ' ';
-    out += name;
-    out += "=\"";
-    appendCoordinate(out, x);
-    out += '"';
-    return;
   }
-  char* const end = text + sizeof text;
-  char* at = end;
-  *--at = '"';
-  at = coordinateText(at, x);
-  *--at = '"';
-  *--at = '=';
-  at -= nameLength;
-  std::memcpy(at, name, nameLength);
-  *--at = ' ';
-  out.append(at, static_cast<size_t>(end - at));
+  return end;
+}
+
+// An attribute with a coordinate for its value: ` name="12.5"`.
+void appendAt(MarkupText& out, std::string_view name, float x) {
+  char* at = out.room(name.size() + kCoordinateRoom + 4);
+  *at++ = ' ';
+  std::memcpy(at, name.data(), name.size());
+  at += name.size();
+  *at++ = '=';
+  *at++ = '"';
+  at = putCoordinate(at, x);
+  *at++ = '"';
+  out.commit(at);
 }
 
 // Enough decimals that neighbouring ticks read differently.
@@ -83,7 +88,7 @@ float barOf(const EffectPanel& panel) {
 }
 
 // A vertical bar from y1 to y2 at x, with short end lines.
-void appendErrorBar(std::string& out, float x, float y1, float y2) {
+void appendErrorBar(MarkupText& out, float x, float y1, float y2) {
   out += "<path class=\"error-bar\" d=\"M";
   appendCoordinate(out, x - 4);
   out += ' ';
@@ -130,10 +135,14 @@ std::vector<float> axisTicks(float low, float high) {
   return ticks;
 }
 
+void appendCoordinate(MarkupText& out, float x) {
+  out.commit(putCoordinate(out.room(kCoordinateRoom), x));
+}
+
 std::string effectPlotSvg(const EffectPlot& plot) {
-  std::string svg;
+  MarkupText svg(8 * 1024);
   appendEffectPlotSvg(svg, plot);
-  return svg;
+  return svg.take();
 }
 
 namespace {
@@ -174,7 +183,7 @@ PlotAxis axisOf(const EffectPlot& plot) {
 }
 
 // The opening tag and the title.
-void appendPlotHead(std::string& svg, const EffectPlot& plot) {
+void appendPlotHead(MarkupText& svg, const EffectPlot& plot) {
   svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" id=\"";
   appendEscaped(svg, plot.id);
   svg += "\" class=\"effects-plot\" viewBox=\"0 0 ";
@@ -191,7 +200,7 @@ void appendPlotHead(std::string& svg, const EffectPlot& plot) {
 }
 
 // The common y axis, its ticks, labels and unit.
-void appendYAxis(std::string& svg, const EffectPlot& plot,
+void appendYAxis(MarkupText& svg, const EffectPlot& plot,
                  const PlotAxis& axis) {
   svg += "<g class=\"axis\">\n<line";
   appendAt(svg, "x1", kLeft);
@@ -215,7 +224,7 @@ void appendYAxis(std::string& svg, const EffectPlot& plot,
     appendAt(svg, "x", kLeft - 8);
     appendAt(svg, "y", y + 4);
     svg += '>';
-    svg += fixedText(t, axis.decimals);
+    appendFixed(svg, t, axis.decimals);
     svg += "</text>\n";
   }
   svg += "<text class=\"unit\" x=\"12\"";
@@ -227,10 +236,66 @@ void appendYAxis(std::string& svg, const EffectPlot& plot,
   svg += "</text>\n</g>\n";
 }
 
-// Panel k: its frame, title, overall line, level names, error bars, curve
-// and point marks (`marks` is room the panels share).
-void appendPanel(std::string& svg, const EffectPlot& plot, const PlotAxis& axis,
-                 size_t k, float panelWidth, std::string& marks) {
+// Level l's place across a panel from x0 of the given width.
+float levelX(float x0, float panelWidth, size_t l, size_t levels) {
+  return x0 + panelWidth * (static_cast<float>(l) + 0.5f) /
+                  static_cast<float>(levels);
+}
+
+std::string_view levelName(const EffectPanel& panel, size_t l) {
+  return l < panel.levelNames.size() ? std::string_view(panel.levelNames[l])
+                                     : std::string_view();
+}
+
+// The level names, the error bars, the curve and the point marks of a
+// panel, in that order: the names come before the curve, its marks after.
+void appendLevels(MarkupText& svg, const EffectPlot& plot,
+                  const PlotAxis& axis, const EffectPanel& panel, float x0,
+                  float panelWidth) {
+  const size_t levels = panel.averages.size();
+  const float bar = barOf(panel);
+  for (size_t l = 0; l < levels; ++l) {
+    const float x = levelX(x0, panelWidth, l, levels);
+    const float v = panel.averages[l];
+    svg += "<text class=\"level\"";
+    appendAt(svg, "x", x);
+    appendAt(svg, "y", axis.bottom + 16);
+    svg += '>';
+    appendEscaped(svg, levelName(panel, l));
+    svg += "</text>\n";
+    if (std::isfinite(v) && bar > 0)
+      appendErrorBar(svg, x, axis.yOf(v + bar), axis.yOf(v - bar));
+  }
+  svg += "<polyline class=\"effect\" points=\"";
+  bool first = true;
+  for (size_t l = 0; l < levels; ++l) {
+    const float v = panel.averages[l];
+    if (!std::isfinite(v)) continue;
+    if (!first) svg += ' ';
+    first = false;
+    appendCoordinate(svg, levelX(x0, panelWidth, l, levels));
+    svg += ',';
+    appendCoordinate(svg, axis.yOf(v));
+  }
+  svg += "\"/>\n";
+  for (size_t l = 0; l < levels; ++l) {
+    const float v = panel.averages[l];
+    if (!std::isfinite(v)) continue;
+    // Each point names its level and value for a screen reader.
+    svg += "<circle";
+    appendAt(svg, "cx", levelX(x0, panelWidth, l, levels));
+    appendAt(svg, "cy", axis.yOf(v));
+    svg += " r=\"3.5\" aria-label=\"";
+    appendEscaped(svg, levelName(panel, l));
+    svg += ": ";
+    appendFixed(svg, v, plot.valueDecimals);
+    svg += "\"/>\n";
+  }
+}
+
+// Panel k: its frame, title, overall line and levels.
+void appendPanel(MarkupText& svg, const EffectPlot& plot, const PlotAxis& axis,
+                 size_t k, float panelWidth) {
   const EffectPanel& panel = plot.panels[k];
   const float x0 =
       kLeft + kGap / 2 + static_cast<float>(k) * (panelWidth + kGap);
@@ -255,54 +320,17 @@ void appendPanel(std::string& svg, const EffectPlot& plot, const PlotAxis& axis,
   appendAt(svg, "x2", x1);
   appendAt(svg, "y2", yOverall);
   svg += "/>\n";
-  const size_t levels = panel.averages.size();
-  const float bar = barOf(panel);
-  // The level names come before the curve, its point marks after it.
-  std::string points;
-  marks.clear();
-  for (size_t l = 0; l < levels; ++l) {
-    const float x = x0 + panelWidth * (static_cast<float>(l) + 0.5f) /
-                             static_cast<float>(levels);
-    const float v = panel.averages[l];
-    const std::string_view name = l < panel.levelNames.size()
-                                      ? std::string_view(panel.levelNames[l])
-                                      : std::string_view();
-    svg += "<text class=\"level\"";
-    appendAt(svg, "x", x);
-    appendAt(svg, "y", axis.bottom + 16);
-    svg += '>';
-    appendEscaped(svg, name);
-    svg += "</text>\n";
-    if (!std::isfinite(v)) continue;
-    if (bar > 0) appendErrorBar(svg, x, axis.yOf(v + bar), axis.yOf(v - bar));
-    if (!points.empty()) points += ' ';
-    appendCoordinate(points, x);
-    points += ',';
-    appendCoordinate(points, axis.yOf(v));
-    // Each point names its level and value for a screen reader.
-    marks += "<circle";
-    appendAt(marks, "cx", x);
-    appendAt(marks, "cy", axis.yOf(v));
-    marks += " r=\"3.5\" aria-label=\"";
-    appendEscaped(marks, name);
-    marks += ": ";
-    appendEscaped(marks, fixedText(v, plot.valueDecimals));
-    marks += "\"/>\n";
-  }
-  svg += "<polyline class=\"effect\" points=\"";
-  svg += points;
-  svg += "\"/>\n";
-  svg += marks;
+  appendLevels(svg, plot, axis, panel, x0, panelWidth);
   svg += "</g>\n";
 }
 
 // The legend under the panels.
-void appendLegend(std::string& svg, const EffectPlot& plot) {
+void appendLegend(MarkupText& svg, const EffectPlot& plot) {
   svg += "<text class=\"legend\"";
   appendAt(svg, "x", kLeft);
   appendAt(svg, "y", kHeight - 10);
   svg += ">Level averages joined by lines; dashed: the overall average ";
-  svg += fixedText(plot.overall, plot.valueDecimals);
+  appendFixed(svg, plot.overall, plot.valueDecimals);
   if (!plot.legendNote.empty()) {
     svg += "; ";
     appendEscaped(svg, plot.legendNote);
@@ -312,7 +340,7 @@ void appendLegend(std::string& svg, const EffectPlot& plot) {
 
 }  // namespace
 
-void appendEffectPlotSvg(std::string& svg, const EffectPlot& plot) {
+void appendEffectPlotSvg(MarkupText& svg, const EffectPlot& plot) {
   const PlotAxis axis = axisOf(plot);
   appendPlotHead(svg, plot);
   appendYAxis(svg, plot, axis);
@@ -320,8 +348,7 @@ void appendEffectPlotSvg(std::string& svg, const EffectPlot& plot) {
   const float panelWidth =
       (kWidth - kLeft - kRight - kGap * static_cast<float>(count)) /
       static_cast<float>(count);
-  std::string marks;
   for (size_t k = 0; k < plot.panels.size(); ++k)
-    appendPanel(svg, plot, axis, k, panelWidth, marks);
+    appendPanel(svg, plot, axis, k, panelWidth);
   appendLegend(svg, plot);
 }

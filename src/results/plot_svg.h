@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "xml/markup_text.h"
+
 // One factor's panel of a main-effects plot.
 struct EffectPanel {
   std::string title;                    // "A  MOULD TEMP"
@@ -40,6 +42,10 @@ std::vector<float> axisTicks(float low, float high);
 // their title. Every text is escaped.
 std::string effectPlotSvg(const EffectPlot& plot);
 // The same, appended to `out`.
-void appendEffectPlotSvg(std::string& out, const EffectPlot& plot);
+void appendEffectPlotSvg(MarkupText& out, const EffectPlot& plot);
+
+// A coordinate of the picture: rounded to tenths, halves away from zero,
+// always with its one decimal ("12.5", "-3.0", "0.0").
+void appendCoordinate(MarkupText& out, float x);
 
 #endif  // L9STATIC_RESULTS_PLOT_SVG_H_

@@ -17,71 +17,91 @@
 #include "results/page_css.h"
 #include "results/plot_svg.h"
 #include "results/results_json.h"
+#include "xml/markup_text.h"
 #include "xml/xml_text.h"
 #include "settings/nominal_value.h"
 #include "run/sizes.h"
 
 namespace {
 
-// The page grows in one string: every piece below is appended to `out`.
+// The page grows in one buffer: every piece below is appended to `out`.
 
 // A text from the input files, without its padding, escaped.
-void esc(std::string& out, const std::string& raw) {
+void esc(MarkupText& out, const std::string& raw) {
   appendEscaped(out, trimmedView(raw));
 }
+void esc(std::string& text, const std::string& raw) {
+  appendEscaped(text, trimmedView(raw));
+}
 
-void cell(std::string& out, std::string_view text, const char* cls = "text") {
+void cell(MarkupText& out, std::string_view text, const char* cls = "text") {
   out += "<td class=\"";
   out += cls;
   out += "\">";
   out += text;
   out += "</td>";
 }
-void escCell(std::string& out, const std::string& raw) {
+void escCell(MarkupText& out, const std::string& raw) {
   out += "<td class=\"text\">";
   esc(out, raw);
   out += "</td>";
 }
-void num(std::string& out, float x, int decimals) {
+void num(MarkupText& out, float x, int decimals) {
   out += "<td class=\"num\">";
-  out += fixedText(x, decimals);
+  appendFixed(out, x, decimals);
   out += "</td>";
 }
-void num(std::string& out, int n) { cell(out, std::to_string(n), "num"); }
-void emptyCells(std::string& out, int numbers, bool text) {
+void num(MarkupText& out, int n) {
+  out += "<td class=\"num\">";
+  out.appendInteger(n);
+  out += "</td>";
+}
+void emptyCells(MarkupText& out, int numbers, bool text) {
   for (int k = 0; k < numbers; ++k) out += "<td class=\"num\"></td>";
   if (text) out += "<td class=\"text\"></td>";
 }
-void rowHead(std::string& out, std::string_view text) {
+void rowHead(MarkupText& out, std::string_view text) {
   out += "<th scope=\"row\">";
   out += text;
   out += "</th>";
 }
-void colHeads(std::string& out, const std::vector<std::string>& heads) {
-  out += "<thead><tr>";
-  for (const std::string& h : heads) {
-    out += "<th scope=\"col\">";
-    out += h;
-    out += "</th>";
-  }
-  out += "</tr></thead>\n";
+void rowHead(MarkupText& out, int n) {
+  out += "<th scope=\"row\">";
+  out.appendInteger(n);
+  out += "</th>";
 }
-void missing(std::string& out, const char* what) {
+// A table's heading row: opened, its column heads, closed.
+const char kHeadsOpen[] = "<thead><tr>";
+const char kHeadsClose[] = "</tr></thead>\n";
+void colHead(MarkupText& out, std::string_view text) {
+  out += "<th scope=\"col\">";
+  out += text;
+  out += "</th>";
+}
+void colHeads(MarkupText& out, std::initializer_list<std::string_view> heads) {
+  out += kHeadsOpen;
+  for (std::string_view h : heads) colHead(out, h);
+  out += kHeadsClose;
+}
+void missing(MarkupText& out, const char* what) {
   out += "<p class=\"missing\">";
   out += what;
   out += "</p>\n";
 }
 const char kNotReached[] = "Not computed: the run ended before this step.";
 
-void factorLabel(std::string& out, const ControlFactor& factor) {
+void factorLabel(MarkupText& out, const ControlFactor& factor) {
   esc(out, factor.letter);
   out += ' ';
   esc(out, factor.name);
 }
-std::string factorLabel(const ControlFactor& factor) {
-  std::string label;
-  factorLabel(label, factor);
-  return label;
+// A column head of a factor's label and what follows it.
+void factorHead(MarkupText& out, const ControlFactor& factor,
+                std::string_view after = {}) {
+  out += "<th scope=\"col\">";
+  factorLabel(out, factor);
+  out += after;
+  out += "</th>";
 }
 
 // Decimals that show a value in the characteristic's units to about five
@@ -99,7 +119,7 @@ int unitDecimals(const RunResults& r) {
   return decimals;
 }
 
-void titleBlock(const RunResults& r, std::string& out) {
+void titleBlock(const RunResults& r, MarkupText& out) {
   out += "<header>\n<h1>";
   esc(out, r.plan.experimentTitle);
   out += "</h1>\n<dl class=\"facts\">\n";
@@ -131,7 +151,9 @@ void titleBlock(const RunResults& r, std::string& out) {
   out += "</dd>\n";
   term("Status");
   out += statusName(r.status);
-  out += " (exit status " + std::to_string(r.exitStatus) + ")</dd>\n";
+  out += " (exit status ";
+  out.appendInteger(r.exitStatus);
+  out += ")</dd>\n";
   out += "</dl>\n";
   if (r.status != RunStatus::kCompleted) {
     out += "<div class=\"stop\" id=\"stop\">\n<p><strong>";
@@ -143,8 +165,9 @@ void titleBlock(const RunResults& r, std::string& out) {
     } else {
       out += "The run ended early: an input ended or a file failed";
     }
-    out += "</strong> (exit status " + std::to_string(r.exitStatus) +
-           "). The sections below show what was computed until then.</p>\n";
+    out += "</strong> (exit status ";
+    out.appendInteger(r.exitStatus);
+    out += "). The sections below show what was computed until then.</p>\n";
     if (!r.stopLines.empty() || !r.stopDetail.empty()) {
       out += "<pre>";
       for (const std::string& line : r.stopLines) {
@@ -168,7 +191,9 @@ void titleBlock(const RunResults& r, std::string& out) {
     for (const DataWarning& warning : r.dataWarnings) {
       out += "<li>";
       appendEscaped(out, warning.file);
-      out += " line " + std::to_string(warning.line) + ": ";
+      out += " line ";
+      out.appendInteger(warning.line);
+      out += ": ";
       appendEscaped(out, warning.text);
       out += "</li>\n";
     }
@@ -177,7 +202,7 @@ void titleBlock(const RunResults& r, std::string& out) {
   out += "</header>\n";
 }
 
-void factorsSection(const RunResults& r, std::string& out) {
+void factorsSection(const RunResults& r, MarkupText& out) {
   const ExperimentPlan& plan = r.plan;
   out += "<section id=\"factors\">\n<h2>Factors and levels</h2>\n";
   out += "<table>\n<caption>Control factors</caption>\n";
@@ -194,10 +219,14 @@ void factorsSection(const RunResults& r, std::string& out) {
         escCell(out, factor.levelNames[l]);
       else
         cell(out, "");
-    cell(out, factor.hasDummyLevel
-                  ? "levels " + std::to_string(factor.dummyLevels[0]) +
-                        " and " + std::to_string(factor.dummyLevels[1])
-                  : "");
+    out += "<td class=\"text\">";
+    if (factor.hasDummyLevel) {
+      out += "levels ";
+      out.appendInteger(factor.dummyLevels[0]);
+      out += " and ";
+      out.appendInteger(factor.dummyLevels[1]);
+    }
+    out += "</td>";
     const char* pooled = "";
     if (reachedStage(r, RunStage::kMainEffects))
       pooled = r.anova.POOLED[f] ? "pooled" : "no";
@@ -227,28 +256,29 @@ void factorsSection(const RunResults& r, std::string& out) {
 }
 
 // A cell "2: 680 C": a level and its name.
-void levelCell(std::string& out, int16_t level, const std::string& name) {
+void levelCell(MarkupText& out, int16_t level, const std::string& name) {
   out += "<td class=\"text\">";
-  out += std::to_string(level);
+  out.appendInteger(level);
   out += ": ";
   esc(out, name);
   out += "</td>";
 }
 
-void layoutSection(const RunResults& r, std::string& out) {
+void layoutSection(const RunResults& r, MarkupText& out) {
   const ExperimentPlan& plan = r.plan;
   out += "<section id=\"layout\">\n<h2>Experiment layout</h2>\n";
   out +=
       "<table>\n<caption>The L9 orthogonal array with the level names"
       "</caption>\n";
-  std::vector<std::string> heads = {"Run"};
+  out += kHeadsOpen;
+  colHead(out, "Run");
   for (int f = 1; f <= plan.controlFactorCount; ++f)
-    heads.push_back(factorLabel(plan.factors[f]));
-  colHeads(out, heads);
+    factorHead(out, plan.factors[f]);
+  out += kHeadsClose;
   out += "<tbody>\n";
   for (int i = 1; i <= kExperiments; ++i) {
     out += "<tr>";
-    rowHead(out, std::to_string(i));
+    rowHead(out, i);
     for (int f = 1; f <= plan.controlFactorCount; ++f) {
       const int16_t level = L9[i][f];
       levelCell(out, level, plan.factors[f].levelNames[level]);
@@ -260,15 +290,19 @@ void layoutSection(const RunResults& r, std::string& out) {
     out += "<table>\n<caption>Noise conditions in every run (plan: ";
     out += noisePlanName(plan.noisePlan);
     out += ")</caption>\n";
-    std::vector<std::string> noiseHeads = {"Condition"};
-    for (int k = 1; k <= plan.noiseFactorCount; ++k)
-      noiseHeads.push_back(escapedText(trimmedView(plan.noiseFactors[k].name)));
-    colHeads(out, noiseHeads);
+    out += kHeadsOpen;
+    colHead(out, "Condition");
+    for (int k = 1; k <= plan.noiseFactorCount; ++k) {
+      out += "<th scope=\"col\">";
+      esc(out, plan.noiseFactors[k].name);
+      out += "</th>";
+    }
+    out += kHeadsClose;
     out += "<tbody>\n";
     int number = 0;
     for (const NoiseCondition& c : listNoiseConditions(plan, 1)) {
       out += "<tr>";
-      rowHead(out, std::to_string(++number));
+      rowHead(out, ++number);
       for (int k = 1; k <= plan.noiseFactorCount; ++k) {
         const int16_t level = c.levels[k];
         levelCell(out, level,
@@ -291,7 +325,7 @@ std::string unitsSuffix(const std::string& units) {
 // Standard deviations are smaller than the values: one decimal more.
 int stdDevDecimals(int decimals) { return std::min(decimals + 1, 6); }
 
-void dataSection(const RunResults& r, int decimals, std::string& out) {
+void dataSection(const RunResults& r, int decimals, MarkupText& out) {
   out += "<section id=\"data\">\n<h2>Data</h2>\n";
   if (!reachedStage(r, RunStage::kMeasured)) {
     missing(out, kNotReached);
@@ -299,13 +333,14 @@ void dataSection(const RunResults& r, int decimals, std::string& out) {
     return;
   }
   const MeasuredData& data = r.data;
-  out +=
-      "<p>" + std::to_string(data.NOBS) + " observations per run; ideal value ";
-  out += fixedText(data.YIDEALFILE, decimals);
+  out += "<p>";
+  out.appendInteger(data.NOBS);
+  out += " observations per run; ideal value ";
+  appendFixed(out, data.YIDEALFILE, decimals);
   out += "; largest ";
-  out += fixedText(data.YMAX, decimals);
+  appendFixed(out, data.YMAX, decimals);
   out += ", smallest ";
-  out += fixedText(data.YMIN, decimals);
+  appendFixed(out, data.YMIN, decimals);
   out += ".</p>\n<table>\n<caption>Observations of ";
   esc(out, data.QCNAME);
   out += " (";
@@ -314,19 +349,29 @@ void dataSection(const RunResults& r, int decimals, std::string& out) {
   out += v.formed ? "), run means, S/N ratios and standard deviations"
                   : "), run means and S/N ratios";
   out += "</caption>\n";
-  std::vector<std::string> heads = {"Run"};
-  for (int j = 1; j <= data.NOBS; ++j) heads.push_back(std::to_string(j));
-  heads.push_back("Mean" + unitsSuffix(data.QCUNITS));
-  heads.push_back("S/N (dB)");
-  if (v.formed) {
-    heads.push_back("s" + unitsSuffix(data.QCUNITS));
-    heads.push_back("ln s");
+  const std::string units = unitsSuffix(data.QCUNITS);
+  out += kHeadsOpen;
+  colHead(out, "Run");
+  for (int j = 1; j <= data.NOBS; ++j) {
+    out += "<th scope=\"col\">";
+    out.appendInteger(j);
+    out += "</th>";
   }
-  colHeads(out, heads);
+  out += "<th scope=\"col\">Mean";
+  out += units;
+  out += "</th>";
+  colHead(out, "S/N (dB)");
+  if (v.formed) {
+    out += "<th scope=\"col\">s";
+    out += units;
+    out += "</th>";
+    colHead(out, "ln s");
+  }
+  out += kHeadsClose;
   out += "<tbody>\n";
   for (int i = 1; i <= kExperiments; ++i) {
     out += "<tr>";
-    rowHead(out, std::to_string(i));
+    rowHead(out, i);
     for (int j = 1; j <= data.NOBS; ++j)
       num(out, data.measured[i][j], decimals);
     const bool formed =
@@ -348,21 +393,22 @@ void dataSection(const RunResults& r, int decimals, std::string& out) {
 }
 
 void responseTable(const RunResults& r, const ResponseTable& table,
-                   const std::string& caption, int decimals, std::string& out) {
+                   std::string_view caption, int decimals, MarkupText& out) {
   const ExperimentPlan& plan = r.plan;
   const bool poolKnown = reachedStage(r, RunStage::kMainEffects);
   out += "<table class=\"response\">\n<caption>";
   out += caption;
   out += "</caption>\n";
-  std::vector<std::string> heads = {"Level"};
+  out += kHeadsOpen;
+  colHead(out, "Level");
   for (int f = 1; f <= plan.controlFactorCount; ++f)
-    heads.push_back(factorLabel(plan.factors[f]) +
-                    (poolKnown && r.anova.POOLED[f] ? " (pooled)" : ""));
-  colHeads(out, heads);
+    factorHead(out, plan.factors[f],
+               poolKnown && r.anova.POOLED[f] ? " (pooled)" : "");
+  out += kHeadsClose;
   out += "<tbody>\n";
   for (int l = 1; l <= kMaxLevels; ++l) {
     out += "<tr>";
-    rowHead(out, std::to_string(l));
+    rowHead(out, l);
     for (int f = 1; f <= plan.controlFactorCount; ++f)
       if (l <= plan.factors[f].levelCount)
         num(out, table.average[f][l], decimals);
@@ -439,7 +485,7 @@ EffectPlot snEffectPlot(const RunResults& r) {
 
 // The response tables of the runs' standard deviations and their logarithms,
 // or why there are none.
-void variationTables(const RunResults& r, int decimals, std::string& out) {
+void variationTables(const RunResults& r, int decimals, MarkupText& out) {
   const RunVariation& v = r.variation;
   if (!v.formed) {
     missing(out, "One observation per run: no standard deviations.");
@@ -459,7 +505,7 @@ void variationTables(const RunResults& r, int decimals, std::string& out) {
   out += "</div>\n";
 }
 
-void responseSections(const RunResults& r, int decimals, std::string& out) {
+void responseSections(const RunResults& r, int decimals, MarkupText& out) {
   out += "<section id=\"responses\">\n<h2>Response tables</h2>\n";
   if (!reachedStage(r, RunStage::kVariance)) {
     missing(out, kNotReached);
@@ -505,7 +551,7 @@ void responseSections(const RunResults& r, int decimals, std::string& out) {
 }
 
 // A value of the textbook columns, or "-" where it is not defined.
-void optionalNum(std::string& out, const std::optional<float>& x,
+void optionalNum(MarkupText& out, const std::optional<float>& x,
                  int decimals) {
   if (x)
     num(out, *x, decimals);
@@ -514,7 +560,7 @@ void optionalNum(std::string& out, const std::optional<float>& x,
 }
 
 // A p-value with five decimals; below 0.00001 as "< 0.00001".
-void pValueCell(std::string& out, const std::optional<float>& p) {
+void pValueCell(MarkupText& out, const std::optional<float>& p) {
   if (p && *p < 0.000005f)
     cell(out, "&lt; 0.00001", "num");
   else
@@ -523,7 +569,7 @@ void pValueCell(std::string& out, const std::optional<float>& p) {
 
 // One factor's row of the analysis of variance.
 void varianceFactorRow(const RunResults& r, const TextbookAnova& textbook,
-                       int f, std::string& out) {
+                       int f, MarkupText& out) {
   const AnovaResult& a = r.anova;
   const bool effectsDone = reachedStage(r, RunStage::kMainEffects);
   const bool pooledDone = reachedStage(r, RunStage::kPooled);
@@ -538,9 +584,11 @@ void varianceFactorRow(const RunResults& r, const TextbookAnova& textbook,
   if (effectsDone) {
     const int percent =
         std::max(0, std::min(100, static_cast<int>(a.PCTEFFECT[f])));
-    out += "<td class=\"num bar-cell\">" + std::to_string(a.PCTEFFECT[f]) +
-           " <span class=\"bar\" style=\"width:" +
-           std::to_string(percent * 20 / 100) + "mm\"></span></td>";
+    out += "<td class=\"num bar-cell\">";
+    out.appendInteger(a.PCTEFFECT[f]);
+    out += " <span class=\"bar\" style=\"width:";
+    out.appendInteger(percent * 20 / 100);
+    out += "mm\"></span></td>";
   } else {
     cell(out, "-", "num");
   }
@@ -559,7 +607,7 @@ void varianceFactorRow(const RunResults& r, const TextbookAnova& textbook,
 
 // The rows of the error, the pooled error and the total.
 void varianceErrorRows(const RunResults& r, const TextbookAnova& textbook,
-                       std::string& out) {
+                       MarkupText& out) {
   const AnovaResult& a = r.anova;
   const bool pooledDone = reachedStage(r, RunStage::kPooled);
   const int errorDof = kExperiments - a.DOFUSED;
@@ -597,16 +645,16 @@ void varianceErrorRows(const RunResults& r, const TextbookAnova& textbook,
 // The overall average, the factors' sum of squares and the error the F
 // ratios are taken on.
 void varianceSums(const RunResults& r, const TextbookAnova& textbook,
-                  std::string& out) {
+                  MarkupText& out) {
   const AnovaResult& a = r.anova;
   const bool pooledDone = reachedStage(r, RunStage::kPooled);
   out += "<p>Overall average of the S/N ratios (OVMEAN) ";
-  out += fixedText(a.OVMEAN, 4);
+  appendFixed(out, a.OVMEAN, 4);
   out += " dB; sum of squares of the factors (TOTFACTSQ) ";
-  out += fixedText(a.TOTFACTSQ, 3);
+  appendFixed(out, a.TOTFACTSQ, 3);
   if (pooledDone) {
     out += "; the F ratios and p-values are taken on ";
-    out += std::to_string(a.DOFERR);
+    out.appendInteger(a.DOFERR);
     out += a.DOFERR == 1 ? " degree" : " degrees";
     out += " of freedom of the ";
     out += a.POOLDONE ? "pooled error" : "error";
@@ -616,7 +664,7 @@ void varianceSums(const RunResults& r, const TextbookAnova& textbook,
 }
 
 // The additivity verdict under the table, where the sums allow one.
-void additivityVerdict(const AnovaResult& a, std::string& out) {
+void additivityVerdict(const AnovaResult& a, MarkupText& out) {
   const float errorSquares = std::fabs(a.ERRSQ);
   const float percent = verdictPercent(a.ERRRATIO);
   if (a.TOTFACTSQ != 0 && std::isfinite(a.TOTSUMSQ) &&
@@ -633,14 +681,14 @@ void additivityVerdict(const AnovaResult& a, std::string& out) {
     if (!estimable) {
       out += "Additivity is not estimable: the error has no degrees of "
              "freedom (the factors take all eight), so its sum of squares, ";
-      out += fixedText(errorSquares, 5);
+      appendFixed(out, errorSquares, 5);
       out += ", is only what the two-decimal cut of the level averages "
              "leaves; the verdict of the reports (";
       out += verdict == Additivity::kExcellent ? "excellent"
              : verdict == Additivity::kPoor    ? "poor"
                                                : "failure";
       out += ", ";
-      out += fixedText(percent, 1);
+      appendFixed(out, percent, 1);
       out += " %) says nothing about it.</p>\n";
     } else {
       out += verdict == Additivity::kExcellent ? "Additivity is excellent"
@@ -649,13 +697,13 @@ void additivityVerdict(const AnovaResult& a, std::string& out) {
                  : "Additivity FAILED: some factors interact strongly or an "
                    "important factor is missing; the run was ended";
       out += ": the error mean square is ";
-      out += fixedText(percent, 1);
+      appendFixed(out, percent, 1);
       out += " % of the factors' sum of squares (error ratio ";
-      out += fixedText(a.ERRRATIO, 4);
+      appendFixed(out, a.ERRRATIO, 4);
       out += ")";
       if (const std::optional<float> share = errorSharePercent(a)) {
         out += "; the error's sum of squares is ";
-        out += fixedText(*share, 2);
+        appendFixed(out, *share, 2);
         out += " % of the total";
       }
       out += ".</p>\n";
@@ -663,7 +711,7 @@ void additivityVerdict(const AnovaResult& a, std::string& out) {
   }
 }
 
-void varianceSection(const RunResults& r, std::string& out) {
+void varianceSection(const RunResults& r, MarkupText& out) {
   out += "<section id=\"anova\">\n<h2>Analysis of variance</h2>\n";
   if (!reachedStage(r, RunStage::kVariance)) {
     missing(out, kNotReached);
@@ -690,7 +738,7 @@ void varianceSection(const RunResults& r, std::string& out) {
   out += "</section>\n";
 }
 
-void optimumSection(const RunResults& r, std::string& out) {
+void optimumSection(const RunResults& r, MarkupText& out) {
   out += "<section id=\"optimum\">\n<h2>Optimum</h2>\n";
   if (!reachedStage(r, RunStage::kOptimum)) {
     missing(out, kNotReached);
@@ -717,51 +765,51 @@ void optimumSection(const RunResults& r, std::string& out) {
   }
   out += "</tbody>\n</table>\n";
   out += "<p>Predicted S/N ratio at the optimum: <strong>";
-  out += fixedText(a.OPTSN, 2);
+  appendFixed(out, a.OPTSN, 2);
   out += " dB</strong>; effective number of replications ";
-  out += fixedText(a.NEFF, 3);
+  appendFixed(out, a.NEFF, 3);
   out += ".</p>\n<p id=\"interval\">";
   if (const std::optional<float> half = predictionHalfWidth95(a)) {
     out += "The average of four confirmation runs falls, with 95 % "
            "confidence, within &#177; ";
-    out += fixedText(*half, 2);
+    appendFixed(out, *half, 2);
     out += " dB of it (from ";
-    out += fixedText(a.OPTSN - *half, 2);
+    appendFixed(out, a.OPTSN - *half, 2);
     out += " to ";
-    out += fixedText(a.OPTSN + *half, 2);
+    appendFixed(out, a.OPTSN + *half, 2);
     out += " dB: Student's t on ";
-    out += std::to_string(a.DOFERR);
+    out.appendInteger(a.DOFERR);
     out += a.DOFERR == 1 ? " degree" : " degrees";
     out += " of freedom of the error). The reports' &#177; ";
-    out += fixedText(a.PREDERR, 2);
+    appendFixed(out, a.PREDERR, 2);
     out += " dB (from ";
-    out += fixedText(a.OPTSN - a.PREDERR, 2);
+    appendFixed(out, a.OPTSN - a.PREDERR, 2);
     out += " to ";
-    out += fixedText(a.OPTSN + a.PREDERR, 2);
+    appendFixed(out, a.OPTSN + a.PREDERR, 2);
     out += " dB), which they call the standard deviation of the prediction "
            "error, is two standard deviations of the difference between the "
            "prediction and that average, without a t quantile.";
   } else {
     out += "No interval can be given: the error has no degrees of freedom. "
            "The reports' &#177; ";
-    out += fixedText(a.PREDERR, 2);
+    appendFixed(out, a.PREDERR, 2);
     out += " dB stands on the rounding of the level averages only.";
   }
   out += "</p>\n</section>\n";
 }
 
 void levelsCell(const RunResults& r, const FactorLevels& levels,
-                std::string& out) {
+                MarkupText& out) {
   out += "<td class=\"text\">";
   for (int f = 1; f <= r.plan.controlFactorCount; ++f) {
     if (f > 1) out += ' ';
     esc(out, r.plan.factors[f].letter);
-    out += std::to_string(levels[f]);
+    out.appendInteger(levels[f]);
   }
   out += "</td>";
 }
 
-void settingsSection(const RunResults& r, int decimals, std::string& out) {
+void settingsSection(const RunResults& r, int decimals, MarkupText& out) {
   out += "<section id=\"settings\">\n<h2>Settings</h2>\n";
   if (r.passes.empty()) {
     missing(out, "No settings were judged.");
@@ -819,15 +867,16 @@ void settingsSection(const RunResults& r, int decimals, std::string& out) {
     } else {
       num(out, o.settingsValue, decimals);
       num(out, mean, decimals);
-      cell(out,
-           fixedText(o.rangeLow, decimals) + " to " +
-               fixedText(o.rangeHigh, decimals),
-           "num");
+      out += "<td class=\"num\">";
+      appendFixed(out, o.rangeLow, decimals);
+      out += " to ";
+      appendFixed(out, o.rangeHigh, decimals);
+      out += "</td>";
       num(out, o.improvement, decimals);
       out += "<td class=\"text\">";
       for (size_t k = 0; k < o.readings.size(); ++k) {
         if (k > 0) out += ' ';
-        out += fixedText(o.readings[k], decimals);
+        appendFixed(out, o.readings[k], decimals);
       }
       out += "</td>";
     }
@@ -836,7 +885,7 @@ void settingsSection(const RunResults& r, int decimals, std::string& out) {
   out += "</tbody>\n</table>\n</section>\n";
 }
 
-void footer(const RunResults& r, std::string& out) {
+void footer(const RunResults& r, MarkupText& out) {
   out += "<footer>\n<p>Made by l9static ";
   appendEscaped(out, r.programVersion);
   out += ". Report files:";
@@ -856,11 +905,43 @@ std::string fixedText(float x, int decimals) {
   return fixedForm(x, decimals);
 }
 
+void appendFixed(MarkupText& out, float x, int decimals) {
+  // The digits of the common case are made in place, without the string
+  // fixedText returns (a page holds hundreds of numbers): a finite value
+  // below 1E+15 whose scaled magnitude is a whole number of at most 53 bits
+  // plus an exact fraction, where a cut and a compare with the half round
+  // it as fixedForm does. Every other case goes the long way.
+  static constexpr double kScales[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7};
+  const bool usual = decimals >= 0 && decimals <= 7 && std::fabs(x) < 1e15f;
+  const double scaled =
+      usual ? std::fabs(static_cast<double>(x)) * kScales[decimals] : -1;
+  if (!(scaled >= 0 && scaled < 9007199254740992.0)) {
+    out += fixedText(x, decimals);
+    return;
+  }
+  unsigned long long n = static_cast<unsigned long long>(scaled);
+  if (scaled - static_cast<double>(n) >= 0.5) ++n;
+  char text[32];
+  char* const end = text + sizeof text;
+  char* at = end;
+  unsigned long long rest = n;
+  for (int k = 0; k < decimals; ++k) {
+    *--at = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+  }
+  if (decimals > 0) *--at = '.';
+  do {
+    *--at = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+  } while (rest != 0);
+  if (x < 0 && n != 0) *--at = '-';
+  out.append(at, static_cast<size_t>(end - at));
+}
+
 std::string resultsHtmlText(const RunResults& r) {
   const int decimals = unitDecimals(r);
   // About 33 KB for the example; a larger plan needs few more.
-  std::string page;
-  page.reserve(40 * 1024);
+  MarkupText page(40 * 1024);
   page +=
       "<!DOCTYPE html>\n<html xmlns=\"http://www.w3.org/1999/xhtml\" "
       "lang=\"en\" xml:lang=\"en\">\n<head>\n<meta charset=\"UTF-8\"/>\n"
@@ -889,5 +970,5 @@ std::string resultsHtmlText(const RunResults& r) {
   page += "</main>\n";
   footer(r, page);
   page += "</body>\n</html>\n";
-  return page;
+  return page.take();
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "results/run_results.h"
+#include "xml/markup_text.h"
 
 // The results as one self-contained page: polyglot XHTML5 (well-formed XML
 // in the XHTML namespace, served as HTML as well), one embedded stylesheet
@@ -15,5 +16,7 @@ std::string resultsHtmlText(const RunResults& results);
 // x with `decimals` fixed decimals, halves away from zero; from 1E+15 on
 // the plain form with its exponent; "-" for a value that is not finite.
 std::string fixedText(float x, int decimals);
+// fixedText(x, decimals) appended to `out`.
+void appendFixed(MarkupText& out, float x, int decimals);
 
 #endif  // L9STATIC_RESULTS_RESULTS_HTML_H_

@@ -33,6 +33,50 @@ TEST(ResultsHtml, FixedText) {
   EXPECT_EQ("-", fixedText(-INFINITY, 2));
 }
 
+// The page writes its numbers in place; each must read as fixedText
+// gives it, on both sides of every rounding and form boundary.
+TEST(ResultsHtml, AppendFixedReadsAsFixedText) {
+  const float values[] = {
+      0.0f, -0.0f, 0.5f, -0.5f, 1.5f, 2.5f, -2.5f, 0.125f, -0.125f,
+      0.045f, -0.004f, 0.0049999f, 9.995f, 99.995f, 0.05f, 1.0f / 3,
+      1, 10, 100, 1e3f, 1e6f, 1e7f, 123456.789f, -6.4504f, 2.51f,
+      8388607.5f, 16777216.0f, 1e9f, 4.2e11f, 9.0e13f, 9.99999e14f,
+      std::nextafter(1e15f, 0.0f), 1e15f, -1e15f, 2.5e16f, 3.4e38f,
+      1e-7f, 5e-8f, 1e-30f, 1e-45f, -1e-45f, 1.17549435e-38f,
+      std::nanf(""), INFINITY, -INFINITY,
+  };
+  for (float x : values)
+    for (int decimals = -1; decimals <= 8; ++decimals) {
+      MarkupText out(16);
+      out += "<";
+      appendFixed(out, x, decimals);
+      EXPECT_EQ("<" + fixedText(x, decimals), out.take())
+          << x << " with " << decimals;
+    }
+}
+
+// Coordinates are tenths, halves away from zero as std::llround rounds
+// them, without a sign on a zero; values too large for that rounding
+// still print what it gives.
+TEST(ResultsHtml, CoordinatesInTenths) {
+  const struct {
+    float x;
+    const char* text;
+  } cases[] = {
+      {0, "0.0"},          {-0.0f, "0.0"},       {-0.04f, "0.0"},
+      {0.05f, "0.1"},      {-0.05f, "-0.1"},     {0.25f, "0.3"},
+      {-0.25f, "-0.3"},    {12.5f, "12.5"},      {131, "131.0"},
+      {228.55f, "228.6"},  {9.96f, "10.0"},      {-7.0f, "-7.0"},
+      {1e-30f, "0.0"},     {1e9f, "1000000000.0"},
+      {1e17f, "99999998430674944.0"},
+  };
+  for (const auto& c : cases) {
+    MarkupText out(4);
+    appendCoordinate(out, c.x);
+    EXPECT_EQ(c.text, out.take()) << c.x;
+  }
+}
+
 TEST(ResultsHtml, AxisTicksCoverTheRange) {
   const struct {
     float low, high;
