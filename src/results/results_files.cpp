@@ -1,6 +1,7 @@
 #include "results/results_files.h"
 
 #include <memory>
+#include <string_view>
 
 #include "outputs/output_files.h"
 #include "platform/control_characters.h"
@@ -8,12 +9,13 @@
 #include "platform/paths.h"
 #include "results/results_html.h"
 #include "results/results_json.h"
+#include "xml/markup_text.h"
 
 namespace {
 
 // The reason a file was not written; "" when it was.
 std::string writeWhole(FileSystem& files, const std::string& name,
-                       const std::string& text) {
+                       std::string_view text) {
   std::string reason = kControlCharacterReason;
   if (isUsableFileName(name) && files.writeWholeFile(name, text, reason))
     return "";
@@ -30,9 +32,13 @@ std::string resultsNamesLine(const std::string& baseName) {
 ResultsWritten writeResultsFiles(const RunResults& results, FileSystem& files) {
   ResultsWritten written;
   const std::string& base = results.options.baseName;
-  const std::pair<std::string, std::string> outputs[] = {
-      {resultsJsonName(base), resultsJsonText(results)},
-      {resultsHtmlName(base), resultsHtmlText(results)},
+  const std::string json = resultsJsonText(results);
+  // The page is written from its own buffer, without a copy into a string.
+  MarkupText page(kResultsHtmlRoom);
+  appendResultsHtml(page, results);
+  const std::pair<std::string, std::string_view> outputs[] = {
+      {resultsJsonName(base), json},
+      {resultsHtmlName(base), page.text()},
   };
   for (const auto& [name, text] : outputs) {
     const std::string reason = writeWhole(files, name, text);

@@ -454,14 +454,20 @@ EffectPlot effectPlot(const RunResults& r, const ResponseTable& table,
     plot.legendNote =
         "bars: \u00B1 one standard error of a level average";
   const bool poolKnown = reachedStage(r, RunStage::kMainEffects);
+  // Room made once for the panels and their levels, not grown piece by piece.
+  plot.panels.reserve(static_cast<size_t>(r.plan.controlFactorCount));
   for (int f = 1; f <= r.plan.controlFactorCount; ++f) {
     const ControlFactor& factor = r.plan.factors[f];
     EffectPanel panel;
-    panel.title = trimmed(factor.letter) + " " + trimmed(factor.name);
+    panel.title = trimmedView(factor.letter);
+    panel.title += ' ';
+    panel.title += trimmedView(factor.name);
+    panel.levelNames.reserve(static_cast<size_t>(factor.levelCount));
+    panel.averages.reserve(static_cast<size_t>(factor.levelCount));
     const int16_t repeated = repeatedLevel(factor);
     for (int l = 1; l <= factor.levelCount; ++l) {
       if (l == repeated) continue;
-      panel.levelNames.push_back(trimmed(factor.levelNames[l]));
+      panel.levelNames.emplace_back(trimmedView(factor.levelNames[l]));
       panel.averages.push_back(table.average[f][l]);
     }
     if (errorBars) panel.errorBar = r.anova.SEMEAN[f];
@@ -939,9 +945,13 @@ void appendFixed(MarkupText& out, float x, int decimals) {
 }
 
 std::string resultsHtmlText(const RunResults& r) {
+  MarkupText page(kResultsHtmlRoom);
+  appendResultsHtml(page, r);
+  return page.take();
+}
+
+void appendResultsHtml(MarkupText& page, const RunResults& r) {
   const int decimals = unitDecimals(r);
-  // About 33 KB for the example; a larger plan needs few more.
-  MarkupText page(40 * 1024);
   page +=
       "<!DOCTYPE html>\n<html xmlns=\"http://www.w3.org/1999/xhtml\" "
       "lang=\"en\" xml:lang=\"en\">\n<head>\n<meta charset=\"UTF-8\"/>\n"
@@ -970,5 +980,4 @@ std::string resultsHtmlText(const RunResults& r) {
   page += "</main>\n";
   footer(r, page);
   page += "</body>\n</html>\n";
-  return page.take();
 }

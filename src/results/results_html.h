@@ -12,6 +12,11 @@
 // nothing fetched from elsewhere. A run that stopped says why at the top
 // and marks the sections it did not reach.
 std::string resultsHtmlText(const RunResults& results);
+// The same page appended to `page` (a writer that needs no string of its
+// own takes it from there).
+void appendResultsHtml(MarkupText& page, const RunResults& results);
+// Room for the page of a usual plan (the example's is about 33 KB).
+constexpr size_t kResultsHtmlRoom = 40 * 1024;
 
 // x with `decimals` fixed decimals, halves away from zero; from 1E+15 on
 // the plain form with its exponent; "-" for a value that is not finite.

@@ -41,6 +41,10 @@ class MarkupText {
   void appendInteger(long long n);
 
   size_t size() const { return static_cast<size_t>(at_ - text_.get()); }
+  // The text so far, valid until the next append.
+  std::string_view text() const {
+    return std::string_view(text_.get(), size());
+  }
   // The text made; the buffer is left empty.
   std::string take();
 
