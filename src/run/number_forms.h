@@ -46,4 +46,10 @@ std::string formatValue8(float x);
 // Nothing for a value of 1E+15 or more in size, or not finite.
 std::string fixedForm(float x, int decimals);
 
+// The same forms from the exact decimal expansion alone, which glibc prints
+// in full. The forms above take quicker ways where those are sure to give
+// the same text; these are what they are held to.
+std::string exactPlainNumberText(float x);
+std::string exactMaskForm(std::string_view mask, float x);
+
 #endif  // L9STATIC_RUN_NUMBER_FORMS_H_

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -190,3 +195,101 @@ TEST(NumberForms, FixedForm) {
     }
   }
 }
+
+namespace {
+
+// Float bit patterns in a fixed order, spread over every exponent and, in
+// every other step, crowded into the magnitudes that reports show.
+std::vector<float> sweptFloats(int count) {
+  std::vector<float> values;
+  uint32_t state = 2463534242u;
+  for (int i = 0; i < count; ++i) {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    uint32_t bits = state;
+    if (i % 2 == 1) {
+      // Exponents from 2^-60 to 2^90.
+      const uint32_t exponent = 67 + (bits >> 8) % 151;
+      bits = (bits & 0x807FFFFFu) | (exponent << 23);
+    }
+    float x;
+    std::memcpy(&x, &bits, sizeof x);
+    values.push_back(x);
+  }
+  return values;
+}
+
+// Values where a quick rounding could part from the exact one: halves at
+// each decimal place, one step either side of them, powers of ten, the
+// ends of the range, denormals, signed zeros, NaN and the infinities.
+std::vector<float> roundingBoundaries() {
+  std::vector<float> values = {
+      0.0f, -0.0f, kNaN, kInf, -kInf,
+      std::numeric_limits<float>::max(), std::numeric_limits<float>::min(),
+      std::numeric_limits<float>::denorm_min(), 3e-42f, 1e-40f,
+      1234568.5f, 9999999.5f, 999999.95f, 99999.995f, 0.99999995f,
+      16777215.0f, 16777216.0f, 8388608.5f};
+  // A half at the first to the eighth decimal: 0.5, 0.25, ..., 0.0078125...
+  for (float half = 0.5f; half > 1e-3f; half /= 2)
+    for (float whole : {0.0f, 1.0f, 2.0f, 1000.0f, 12345.0f})
+      values.push_back(whole + half);
+  for (int power = -20; power <= 30; ++power)
+    values.push_back(std::pow(10.0f, static_cast<float>(power)));
+  const size_t exactOnes = values.size();
+  for (size_t i = 0; i < exactOnes; ++i) {
+    values.push_back(std::nextafter(values[i], kInf));
+    values.push_back(std::nextafter(values[i], -kInf));
+  }
+  for (size_t i = 0, n = values.size(); i < n; ++i) values.push_back(-values[i]);
+  return values;
+}
+
+const char* const kMasks[] = {"#######", "#####.#", "#####.##", "####.###",
+                              "######.####", "##.#######", "#.########"};
+
+// The fixed form read off the exact mask form: the same digits, without the
+// padding, and without a sign on a value that rounds to zero.
+std::string fixedFromExactMask(float x, int decimals) {
+  std::string mask = std::string(20, '#');
+  if (decimals > 0) mask += "." + std::string(decimals, '#');
+  std::string masked = exactMaskForm(mask, x);
+  masked = masked.substr(masked.find_first_not_of(' '));
+  if (masked[0] == '-' && masked.find_first_not_of("-0.") == std::string::npos)
+    masked = masked.substr(1);
+  return masked;
+}
+
+void expectQuickEqualsExact(float x) {
+  ASSERT_EQ(exactPlainNumberText(x), plainNumberText(x)) << std::hexfloat << x;
+  for (const char* mask : kMasks)
+    ASSERT_EQ(exactMaskForm(mask, x), maskForm(mask, x))
+        << mask << " " << std::hexfloat << x;
+  if (std::isfinite(x) && std::fabs(x) < 1e15f) {
+    for (int decimals = 0; decimals <= 7; ++decimals)
+      ASSERT_EQ(fixedFromExactMask(x, decimals), fixedForm(x, decimals))
+          << decimals << " " << std::hexfloat << x;
+  }
+}
+
+TEST(NumberForms, QuickRoundingAgreesWithTheExactExpansionAtBoundaries) {
+  for (float x : roundingBoundaries()) expectQuickEqualsExact(x);
+}
+
+TEST(NumberForms, QuickRoundingAgreesWithTheExactExpansionOnASweep) {
+  for (float x : sweptFloats(300000)) {
+    ASSERT_EQ(exactPlainNumberText(x), plainNumberText(x)) << std::hexfloat << x;
+    ASSERT_EQ(exactMaskForm("#####.##", x), maskForm("#####.##", x))
+        << std::hexfloat << x;
+  }
+  // Every form on a smaller part of it.
+  for (float x : sweptFloats(20000)) expectQuickEqualsExact(x);
+}
+
+TEST(NumberForms, FixedFormOfValuesBeyondAWholeNumberOf64Bits) {
+  // 10^14 with six decimals is 10^20, more than 64 bits hold.
+  EXPECT_EQ("100000000376832.000000", fixedForm(1e14f, 6));
+  EXPECT_EQ("-300000009519104.0000000", fixedForm(-3e14f, 7));
+}
+
+}  // namespace
