@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "analysis/sn_types.h"
 #include "driver/batch_run.h"
 #include "driver/command_line.h"
 #include "driver/csv_template.h"
@@ -63,9 +64,10 @@ const char kUsage[] =
     "  names the files it wrote; stops, notes and errors go to standard\n"
     "  error. A word after \"--\" is a FILE even where it starts with \"-\".\n"
     "\n"
-    "Batch options:\n"
-    "  --sn TYPE          S/N ratio: smaller, larger, nominal, mean, or 1 to 5\n"
-    "                     (default 1, smaller-the-better)\n"
+    "Batch options:\n";
+
+// The rest of the help, from the option after --sn on.
+const char kBatchOptionsHelp[] =
     "  --noise-plan PLAN  array or factorial, where the parameter file offers\n"
     "                     the choice (default array)\n"
     "  --data FILE        the data file (one parameter file only)\n"
@@ -116,6 +118,43 @@ const char kUsage[] =
     "  A batch run gives 2 if an experiment failed, else 1 if one stopped,\n"
     "  else 3 if one was not confirmed, else 0.\n"
     "\n";
+
+// An option's entry: its name, then its text from the column of the texts
+// on, the words wrapped to lines of at most 79 columns.
+std::string optionHelp(const std::string& option, const std::string& text) {
+  constexpr size_t kTextColumn = 21;
+  constexpr size_t kLineWidth = 79;
+  std::string help = "  " + option;
+  help.resize(std::max(help.size() + 1, kTextColumn), ' ');
+  size_t lineWidth = help.size();
+  bool lineHasWord = false;
+  for (size_t at = 0; at < text.size();) {
+    const size_t end = std::min(text.find(' ', at), text.size());
+    const size_t length = end - at;
+    if (lineHasWord && lineWidth + 1 + length > kLineWidth) {
+      help += "\n" + std::string(kTextColumn, ' ');
+      lineWidth = kTextColumn;
+      lineHasWord = false;
+    }
+    if (lineHasWord) {
+      help += ' ';
+      ++lineWidth;
+    }
+    help.append(text, at, length);
+    lineWidth += length;
+    lineHasWord = true;
+    at = end + 1;
+  }
+  return help + "\n";
+}
+
+// --sn: its values and its default from the table of S/N types.
+std::string snTypeHelp() {
+  return optionHelp("--sn TYPE",
+                    "S/N ratio: " + snOptionValues(", or ") + " (default " +
+                        std::to_string(snTypeNumber(kDefaultSnType)) + ", " +
+                        snTypeRow(kDefaultSnType).summaryName + ")");
+}
 
 // The section on the files a run writes, "NAME" standing for the base name.
 std::string filesHelp() {
@@ -177,7 +216,8 @@ int main(int argc, char** argv) {
 #endif
   switch (line.action) {
     case CommandLine::Action::kHelp:
-      return printText(kUsage + filesHelp() + kEnvironmentHelp);
+      return printText(kUsage + snTypeHelp() + kBatchOptionsHelp +
+                       filesHelp() + kEnvironmentHelp);
     case CommandLine::Action::kVersion:
       return printText(std::string("l9static ") + L9STATIC_VERSION + "\n");
     case CommandLine::Action::kUsageError:

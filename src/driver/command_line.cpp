@@ -16,13 +16,13 @@
 #include "platform/control_characters.h"
 #include "platform/paths.h"
 #include "report/report_files.h"
+#include "run/sizes.h"
 #include "run/text_width.h"
 
 namespace {
 
 constexpr int kMaxBaseNameLength = 7;
 
-const char kSnExpected[] = "smaller, larger, nominal, mean or 1 to 5";
 const char kNoisePlanExpected[] = "array or factorial";
 const char kLevelsExpected[] =
     "levels 0 to 3 separated by commas, one per factor, or optimum";
@@ -43,7 +43,8 @@ struct UsageError {
   throw UsageError{"l9static: " + text};
 }
 
-[[noreturn]] void refuseValue(const std::string& option, const char* expected,
+[[noreturn]] void refuseValue(const std::string& option,
+                              const std::string& expected,
                               const std::string& got) {
   refuse(option + ": expected " + expected + ", got '" + shownName(got) + "'");
 }
@@ -68,7 +69,18 @@ SnType snTypeOf(const std::string& value) {
     if (row.optionWord && word == row.optionWord) return row.type;
   if (word.size() == 1 && word[0] >= '0' && word[0] <= '9')
     if (auto type = snTypeNumbered(word[0] - '0')) return *type;
-  refuseValue("--sn", kSnExpected, value);
+  refuseValue("--sn", snOptionValues(" or "), value);
+}
+
+// The names of the types the loss in money is formed for, "A and B".
+std::string lossTypeNames() {
+  std::vector<std::string> names;
+  for (const SnTypeRow& row : snTypeRows())
+    if (row.lossCoefficient) names.push_back(row.summaryName);
+  std::string text;
+  for (size_t i = 0; i < names.size(); ++i)
+    text += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+  return text;
 }
 
 NoisePlanChoice noisePlanOf(const std::string& value) {
@@ -92,7 +104,8 @@ SettingsPass settingsPassOf(const std::string& option,
   if (!levels) refuseValue(option, kLevelsExpected, value);
   bool allZero = true;
   for (int16_t level : *levels) {
-    if (level < 0 || level > 3) refuseValue(option, kLevelsExpected, value);
+    if (level < 0 || level > kMaxLevels)
+      refuseValue(option, kLevelsExpected, value);
     if (level != 0) allZero = false;
   }
   if (allZero)
@@ -402,10 +415,10 @@ void readRunOptions(const OptionValues& o, BatchRequest& batch) {
   batch.acceptDataWarnings = o.acceptDataWarnings;
   if (auto value = single(o.loss, "--loss")) {
     if (!lossDefinedFor(batch.options.snType))
-      refuse(
-          "--loss: the loss in money is formed for smaller-the-better "
-          "and larger-the-better only, not for --sn " +
-          std::string(o.sn.empty() ? "1" : shownName(o.sn.front())));
+      refuse("--loss: the loss in money is formed for " + lossTypeNames() +
+             " only, not for --sn " +
+             (o.sn.empty() ? std::to_string(snTypeNumber(kDefaultSnType))
+                           : shownName(o.sn.front())));
     const auto [cost, limit] = lossOf(*value);
     batch.options.lossGiven = true;
     batch.options.lossCost = cost;
@@ -450,6 +463,14 @@ void readExperiments(const OptionValues& o, BatchRequest& batch) {
 }
 
 }  // namespace
+
+std::string snOptionValues(const char* beforeNumbers) {
+  std::string words;
+  for (const SnTypeRow& row : snTypeRows())
+    if (row.optionWord)
+      words += (words.empty() ? "" : ", ") + std::string(row.optionWord);
+  return words + beforeNumbers + "1 to " + std::to_string(snTypeRows().size());
+}
 
 CommandLine readCommandLine(const std::vector<std::string>& args) {
   CommandLine line;

@@ -43,6 +43,11 @@ struct CommandLine {
   std::string error;
 };
 
+// The values --sn takes, as the help and the refusal of another list them:
+// the types' words, `beforeNumbers`, then their numbers ("smaller, larger,
+// nominal, mean or 1 to 5").
+std::string snOptionValues(const char* beforeNumbers);
+
 // Reads the arguments after the program's name (UTF-8). None: the
 // dialogue. Any option or operand but --help and --version: a run from the
 // command line, every fault of which is found here, before anything runs.

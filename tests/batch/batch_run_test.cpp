@@ -1177,6 +1177,32 @@ TEST(BatchRun, HelpListsEveryOption) {
         "--confirm", "--confirm-at", "--loss", "--csv-template",
         "--csv-delimiter", "--accept-data-warnings"})
     EXPECT_NE(std::string::npos, outcome.out.find(option)) << option;
+  // The S/N types' entry, which the table of types words, in the column of
+  // the texts like the rest.
+  EXPECT_NE(std::string::npos,
+            outcome.out.find(
+                "\n  --sn TYPE          S/N ratio: smaller, larger, nominal, "
+                "mean, or 1 to 5\n                     (default 1, "
+                "smaller-the-better)\n  --noise-plan PLAN  "));
+}
+
+// The README's option table lists the values --sn takes, one row of the
+// table of S/N types after another, and its example of a bad command line
+// quotes the program's own refusal.
+TEST(BatchRun, TheReadmeListsTheSnValues) {
+  const std::string readme = readFile(examplesFolder() + "/../README.md");
+  ASSERT_FALSE(readme.empty());
+  std::string values;
+  for (const SnTypeRow& row : snTypeRows())
+    if (row.optionWord) values += std::string(row.optionWord) + "\\|";
+  values += "1 to " + std::to_string(snTypeRows().size());
+  EXPECT_NE(std::string::npos, readme.find("| `--sn " + values + "` |"))
+      << values;
+  Folder folder;
+  const Outcome refused = folder.run({"--sn", "x", "SPLD4"});
+  ASSERT_EQ(2, refused.status);
+  const std::string line = refused.err.substr(0, refused.err.find('\n'));
+  EXPECT_NE(std::string::npos, readme.find("`" + line + "`")) << line;
 }
 
 // A data file given where the parameter file belongs, by its name or by how

@@ -41,6 +41,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/sn_types.h"
 #include "support/test_files.h"
 
 namespace {
@@ -272,6 +273,28 @@ TEST(ResultsSchema, DescribesEveryField) {
   if (WEXITSTATUS(status) == 3 || WEXITSTATUS(status) == 127)
     GTEST_SKIP() << "python3-jsonschema is not installed";
   EXPECT_EQ(0, WEXITSTATUS(status)) << "see the lines above";
+}
+
+// The schema numbers the S/N types as the program does, from 1 to the last
+// row of the table of types.
+TEST(ResultsSchema, NumbersEverySnType) {
+  const nlohmann::json flat =
+      nlohmann::json::parse(readFile(kSchema)).flatten();
+  const std::string number = "/snType/properties/number/";
+  int bounds = 0;
+  for (auto at = flat.begin(); at != flat.end(); ++at) {
+    const size_t place = at.key().rfind(number);
+    if (place == std::string::npos) continue;
+    const std::string bound = at.key().substr(place + number.size());
+    if (bound == "minimum") {
+      EXPECT_EQ(1, at.value().get<int>());
+      ++bounds;
+    } else if (bound == "maximum") {
+      EXPECT_EQ(snTypeRows().size(), at.value().get<size_t>());
+      ++bounds;
+    }
+  }
+  EXPECT_EQ(2, bounds);
 }
 
 // The status, the exit status and the stop belong together: a completed
