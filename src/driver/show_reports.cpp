@@ -24,10 +24,8 @@ void showFile(const std::string& name, FileSystem& files,
   // Read back as items: a line loses its outer blanks, and the pieces
   // between its commas come on lines of their own.
   ItemReader reader(*file, name);
-  for (int shown = 0; shown < kMaxItemsShown && !reader.atEnd(); ++shown) {
-    screen.writeText(reader.readText());
-    screen.endLine();
-  }
+  for (int shown = 0; shown < kMaxItemsShown && !reader.atEnd(); ++shown)
+    screen.writeLine(reader.readTextView());
 }
 
 }  // namespace

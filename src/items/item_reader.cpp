@@ -24,11 +24,15 @@ bool ItemReader::fill() {
 }
 
 bool ItemReader::loadLine() {
-  line_.clear();
+  longLine_.clear();
+  line_ = {};
   at_ = 0;
   bool any = false;
   for (;;) {
-    if (blockAt_ == blockEnd_ && !fill()) break;
+    if (blockAt_ == blockEnd_ && !fill()) {
+      line_ = longLine_;
+      break;
+    }
     if (afterCarriageReturn_) {
       afterCarriageReturn_ = false;
       if (block_[blockAt_] == '\n') {
@@ -47,18 +51,29 @@ bool ItemReader::loadLine() {
           std::memchr(begin, mark, static_cast<size_t>(stop - begin));
       if (found != nullptr) stop = static_cast<const char*>(found);
     }
-    line_.append(begin, stop);
-    if (line_.size() > kMaxLineLength) lineTooLong();
     blockAt_ = static_cast<size_t>(stop - block_);
     if (stop != begin) any = true;
-    if (stop == end) continue;
+    if (stop == end) {
+      // The line runs on into the next block.
+      longLine_.append(begin, stop);
+      if (longLine_.size() > kMaxLineLength) lineTooLong();
+      continue;
+    }
+    endLineAt(begin, stop);
     ++blockAt_;
     if (*stop == kCtrlZ) {
       ended_ = true;
       blockAt_ = blockEnd_;
       break;
     }
-    if (*stop == '\r') afterCarriageReturn_ = true;
+    if (*stop == '\r') {
+      // A line feed in the same block goes with its CR at once; at the end
+      // of the block the next line looks for it.
+      if (blockAt_ == blockEnd_)
+        afterCarriageReturn_ = true;
+      else if (block_[blockAt_] == '\n')
+        ++blockAt_;
+    }
     any = true;
     break;
   }
@@ -67,6 +82,17 @@ bool ItemReader::loadLine() {
   haveLine_ = true;
   itemOnLine_ = false;
   return true;
+}
+
+void ItemReader::endLineAt(const char* begin, const char* stop) {
+  // A line that lies in the block is read where it lies, without a copy.
+  if (longLine_.empty()) {
+    line_ = std::string_view(begin, static_cast<size_t>(stop - begin));
+    return;
+  }
+  longLine_.append(begin, stop);
+  if (longLine_.size() > kMaxLineLength) lineTooLong();
+  line_ = longLine_;
 }
 
 void ItemReader::lineTooLong() {
@@ -101,18 +127,18 @@ void ItemReader::finishItem() {
     ++at_;
 }
 
-std::string ItemReader::readText() {
+std::string_view ItemReader::readTextView() {
   needLine();
   itemOnLine_ = true;
   skipBlanks();
   if (at_ >= line_.size()) {
     haveLine_ = false;
-    return "";
+    return {};
   }
-  std::string text;
+  std::string_view text;
   if (line_[at_] == '"') {
     size_t close = line_.find('"', at_ + 1);
-    if (close == std::string::npos) {
+    if (close == std::string_view::npos) {
       text = line_.substr(at_ + 1);
       at_ = line_.size();
     } else {
@@ -123,14 +149,14 @@ std::string ItemReader::readText() {
     return text;
   }
   size_t comma = line_.find(',', at_);
-  if (comma == std::string::npos) {
+  if (comma == std::string_view::npos) {
     text = line_.substr(at_);
     haveLine_ = false;
   } else {
     text = line_.substr(at_, comma - at_);
     at_ = comma + 1;
   }
-  while (!text.empty() && isBlank(text.back())) text.pop_back();
+  while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
   return text;
 }
 
@@ -155,17 +181,17 @@ ItemReader::NumberItem ItemReader::readNumberItem() {
   size_t end = at_;
   while (end < line_.size() && !isBlank(line_[end]) && line_[end] != ',')
     ++end;
-  const std::string_view text = std::string_view(line_).substr(at_, end - at_);
+  const std::string_view text = line_.substr(at_, end - at_);
   std::optional<NumberScan> number =
       scanNumber(text, NumberPrecision::kSingle);
   item.text = std::string(text);
   if (!number) {
     item.form = NumberForm::kNotANumber;
     const size_t comma = line_.find(',', at_);
-    item.phrase = line_.substr(
-        at_, (comma == std::string::npos ? line_.size() : comma) - at_);
-    while (!item.phrase.empty() && isBlank(item.phrase.back()))
-      item.phrase.pop_back();
+    std::string_view phrase = line_.substr(
+        at_, (comma == std::string_view::npos ? line_.size() : comma) - at_);
+    while (!phrase.empty() && isBlank(phrase.back())) phrase.remove_suffix(1);
+    item.phrase = std::string(phrase);
   }
   else if (number->length < text.size())
     item.form = NumberForm::kTextAfter;

@@ -2,6 +2,7 @@
 #define L9STATIC_ITEMS_ITEM_READER_H_
 
 #include <string>
+#include <string_view>
 
 #include "plan/item_source.h"
 
@@ -34,7 +35,10 @@ class ItemReader : public ItemSource {
   // the end of the line), and the text between the quotes is the item;
   // blanks after the closing quote and a comma or line end go with it, and
   // any other text there is the next item.
-  std::string readText() override;
+  std::string readText() override { return std::string(readTextView()); }
+
+  // readText without a copy: the text stays valid until the next read.
+  std::string_view readTextView();
 
   // A number item: it ends at a blank, a comma or the line end, and its value
   // is the number that it starts with, 0 when it does not start with one.
@@ -56,6 +60,8 @@ class ItemReader : public ItemSource {
  private:
   // Makes the next line current; false at the end of the file.
   bool loadLine();
+  // Ends the current line at the block's byte `stop`, its line end.
+  void endLineAt(const char* begin, const char* stop);
   // Reads the next block of the file; false at its end.
   bool fill();
   void needLine();
@@ -66,7 +72,10 @@ class ItemReader : public ItemSource {
 
   InputFile& file_;
   std::string name_;
-  std::string line_;
+  // The current line: in the block when it lies in one, else in longLine_,
+  // which gathers a line that runs over the end of a block.
+  std::string_view line_;
+  std::string longLine_;
   size_t at_ = 0;
   bool haveLine_ = false;
   bool itemOnLine_ = false;  // an item of the current line was read

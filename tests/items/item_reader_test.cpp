@@ -195,6 +195,38 @@ TEST(ItemReader, LongLines) {
   EXPECT_TRUE(reader.atEnd());
 }
 
+// The reader takes the file in blocks of 4096 bytes: lines that end just
+// before, at or just after the end of a block, with each kind of line end
+// (a CR LF may have its CR in one block and its LF in the next).
+TEST(ItemReader, LinesAtTheEndOfABlock) {
+  for (size_t length : {4094, 4095, 4096, 4097, 8190, 8191}) {
+    for (const char* lineEnd : {"\r\n", "\n", "\r"}) {
+      const std::string first(length, 'A');
+      const Case c = {"a line at a block's end",
+                      first + lineEnd + " B ,C" + lineEnd + "\"D\"" + lineEnd,
+                      {text(first), text("B"), text("C"), text("D")},
+                      true};
+      SCOPED_TRACE(std::to_string(length) + " bytes");
+      check(c);
+    }
+  }
+}
+
+// A view is the item until the next read, also where the line ran over
+// the end of a block.
+TEST(ItemReader, TextViewsLastUntilTheNextRead) {
+  const std::string long1(5000, 'L');
+  std::unique_ptr<InputFile> file =
+      fileWith("  ONE  , \"TWO\"\r\n" + long1 + ",X\r\n\r\nLAST");
+  ItemReader reader(*file);
+  const char* expected[] = {"ONE", "TWO", long1.c_str(), "X", "", "LAST"};
+  for (const char* item : expected) {
+    ASSERT_FALSE(reader.atEnd());
+    EXPECT_EQ(item, reader.readTextView());
+  }
+  EXPECT_TRUE(reader.atEnd());
+}
+
 // Line n counts every line end (CR LF, LF, a lone CR) and empty lines.
 TEST(ItemReader, ALineLongerThanTheLimitEndsTheRun) {
   const std::string atLimit(ItemReader::kMaxLineLength, '7');
