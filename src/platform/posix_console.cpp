@@ -149,6 +149,15 @@ void PosixConsole::setRestoreSequence(const char* sequence) {
 }
 
 void PosixConsole::write(std::string_view text) {
+  // The common case first, the output a pipe or a file takes: a run writes
+  // hundreds of short pieces, and most of them go straight to the buffer.
+  if (!editor_ && !outputIsTerminal_ && closedOutputError_ == 0 &&
+      !outputFailed_ && pendingSize_ + text.size() < kOutputBufferSize &&
+      !text.empty()) {
+    std::memcpy(pending_.data() + pendingSize_, text.data(), text.size());
+    pendingSize_ += text.size();
+    return;
+  }
   if (editor_) {
     const size_t end = text.rfind('\n');
     if (end == std::string_view::npos)
@@ -168,17 +177,20 @@ void PosixConsole::write(std::string_view text) {
 // whole or be reported.
 void PosixConsole::writeBytes(std::string_view bytes) {
   if (closedOutputError_ != 0) noteOutputFailure(closedOutputError_);
-  if (outputFailed_) return;
-  pending_.append(bytes);
-  if (pending_.size() >= kOutputBufferSize) flushOutput();
+  if (outputFailed_ || bytes.empty()) return;
+  const size_t size = pendingSize_ + bytes.size();
+  if (size > pending_.size()) pending_.resize(size);
+  std::memcpy(pending_.data() + pendingSize_, bytes.data(), bytes.size());
+  pendingSize_ = size;
+  if (pendingSize_ >= kOutputBufferSize) flushOutput();
 }
 
 void PosixConsole::flushOutput() {
   if (closedOutputError_ != 0) noteOutputFailure(closedOutputError_);
   size_t done = 0;
-  while (!outputFailed_ && done < pending_.size()) {
-    ssize_t n = ::write(STDOUT_FILENO, pending_.data() + done,
-                        pending_.size() - done);
+  while (!outputFailed_ && done < pendingSize_) {
+    ssize_t n =
+        ::write(STDOUT_FILENO, pending_.data() + done, pendingSize_ - done);
     if (n > 0) {
       done += static_cast<size_t>(n);
     } else if (n < 0 && errno == EINTR) {
@@ -194,7 +206,7 @@ void PosixConsole::flushOutput() {
       break;
     }
   }
-  pending_.clear();
+  pendingSize_ = 0;
 }
 
 void PosixConsole::noteOutputFailure(int error) {
@@ -202,7 +214,7 @@ void PosixConsole::noteOutputFailure(int error) {
   // signal is ignored, nobody reads the output any more, which is no
   // failure of the run.
   if (error == EPIPE) {
-    pending_.clear();
+    pendingSize_ = 0;
     return;
   }
   if (outputFailed_) return;

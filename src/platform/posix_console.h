@@ -96,7 +96,10 @@ class PosixConsole : public Console {
   bool outputFailed_ = false;
   int closedOutputError_ = 0;  // EBADF when standard output was closed
   static constexpr size_t kOutputBufferSize = 4096;
-  std::string pending_;  // console output not yet written
+  // Console output not yet written: the first pendingSize_ bytes. The
+  // buffer grows past its size only to take one write whole.
+  std::vector<char> pending_ = std::vector<char>(kOutputBufferSize);
+  size_t pendingSize_ = 0;
   AnswerBuffer answers_;
   bool inKeyWait_ = false;
   // With a terminal on both sides in a UTF-8 locale, answers are read with

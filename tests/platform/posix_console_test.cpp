@@ -224,6 +224,32 @@ TEST(PosixConsole, OutputThatCannotBeWrittenIsReportedOnce) {
   }
 }
 
+// The output is gathered in a buffer of 4096 bytes: pieces that fill it
+// exactly, pass its end or are larger than all of it arrive whole and in
+// their order, also around a line of the error stream.
+TEST(PosixConsole, PiecesAroundTheBufferSizeArriveWhole) {
+  char pattern[] = "/tmp/l9static-output-XXXXXX";
+  const int fd = mkstemp(pattern);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  const size_t sizes[] = {1, 4094, 1, 1, 5000, 0, 3, 4096, 4095, 2, 9000, 7};
+  std::string expected;
+  char letter = 'a';
+  for (size_t size : sizes) expected.append(size, letter++);
+  ChildConsole child = withConsole("", pattern, [&](PosixConsole& console) {
+    char piece = 'a';
+    for (size_t size : sizes) {
+      console.write(std::string(size, piece++));
+      if (size == 3) console.writeError("l9static: a note");
+    }
+    return std::string(console.finishOutput() ? "kept" : "lost");
+  });
+  EXPECT_EQ("kept", child.report);
+  EXPECT_EQ("l9static: a note\n", child.errors);
+  EXPECT_EQ(expected, readAll(pattern));
+  unlink(pattern);
+}
+
 // With SIGPIPE ignored a reader that went away is no failure.
 TEST(PosixConsole, AClosedPipeIsNoFailure) {
   int ends[2];
