@@ -10,6 +10,16 @@ namespace {
 constexpr int kZoneWidth = 14;
 constexpr int kConsoleWidth = 80;
 
+// Blanks to put out in one piece; a constant, so that no call waits on the
+// set-up of a static.
+struct Blanks {
+  constexpr Blanks() : text() {
+    for (char& c : text) c = ' ';
+  }
+  char text[128];
+};
+constexpr Blanks kBlanks;
+
 }  // namespace
 
 void ReportChannel::put(std::string_view text, int width) {
@@ -18,13 +28,11 @@ void ReportChannel::put(std::string_view text, int width) {
 }
 
 void ReportChannel::putBlanksTo(int target) {
-  static const std::string kBlanks(128, ' ');
   // Count the blanks first: on the screen a tab beyond column 80 wraps its
   // blanks onto the next line, so the column never reaches the target.
   for (int left = target - column_; left > 0;) {
-    int count = std::min(left, static_cast<int>(kBlanks.size()));
-    put(std::string_view(kBlanks).substr(0, static_cast<size_t>(count)),
-        count);
+    int count = std::min(left, static_cast<int>(sizeof kBlanks.text));
+    put(std::string_view(kBlanks.text, static_cast<size_t>(count)), count);
     left -= count;
   }
 }

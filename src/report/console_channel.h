@@ -15,7 +15,7 @@ struct FileNameQuestion;
 // the rest of the line starts a new line (unless the line is still empty),
 // and a line that runs past column 80 goes on on the next screen line, as an
 // 80-column screen shows it. Lines end with a plain line feed.
-class ConsoleChannel : public ReportChannel {
+class ConsoleChannel final : public ReportChannel {
  public:
   static constexpr int kWidth = 80;
 

@@ -1,6 +1,8 @@
 #include "report/report_files.h"
 
+#include <algorithm>
 #include <cassert>
+#include <cstring>
 #include <optional>
 
 #include "outputs/output_files.h"
@@ -30,7 +32,7 @@ FileChannel::FileChannel(std::unique_ptr<OutputFile> file, std::string name)
 FileChannel::~FileChannel() {
   // A stop leaves what was written; a line begun and not ended goes too.
   if (file_) {
-    if (!line_.empty()) file_->write(line_);
+    if (lineSize_ != 0) file_->write(line());
     file_->close();
   }
 }
@@ -45,16 +47,27 @@ void FileChannel::fail(const std::string& why) {
 void FileChannel::writeLine() {
   // The line is gone from memory whether or not the write succeeds, so that
   // a failed line is never written twice.
-  bool written = file_ && file_->write(line_);
-  line_.clear();
+  bool written = file_ && file_->write(line());
+  lineSize_ = 0;
   if (!file_) failWrite(name_, "the file is closed");
   if (!written) fail("the write failed (is the disk full?)");
 }
 
-void FileChannel::emit(std::string_view bytes) { line_.append(bytes); }
+void FileChannel::put(std::string_view text, int width) {
+  emit(text);
+  column_ += width;
+}
+
+void FileChannel::emit(std::string_view bytes) {
+  if (bytes.empty()) return;
+  const size_t size = lineSize_ + bytes.size();
+  if (size > line_.size()) line_.resize(std::max(size, 2 * line_.size()));
+  std::memcpy(line_.data() + lineSize_, bytes.data(), bytes.size());
+  lineSize_ = size;
+}
 
 void FileChannel::emitLineEnd() {
-  line_ += "\r\n";
+  emit("\r\n");
   writeLine();
 }
 
@@ -64,7 +77,7 @@ void FileChannel::flush() {
 
 void FileChannel::close() {
   if (!file_) return;
-  if (!line_.empty()) writeLine();
+  if (lineSize_ != 0) writeLine();
   bool closed = file_->close();
   file_.reset();
   if (!closed) failWrite(name_, "the write failed (is the disk full?)");

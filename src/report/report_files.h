@@ -4,6 +4,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "report/channel.h"
 #include "outputs/output_files.h"
@@ -15,7 +16,7 @@ class OutputFile;
 // the file's buffer and reaches the disk at the next flush; a failed write
 // or flush ends the run with a message naming the file, once: the file is
 // given up then.
-class FileChannel : public ReportChannel {
+class FileChannel final : public ReportChannel {
  public:
   FileChannel(std::unique_ptr<OutputFile> file, std::string name);
   ~FileChannel() override;
@@ -26,15 +27,23 @@ class FileChannel : public ReportChannel {
   void close();
 
  protected:
+  void put(std::string_view text, int width) override;
   void emit(std::string_view bytes) override;
   void emitLineEnd() override;
 
  private:
+  std::string_view line() const {
+    return std::string_view(line_.data(), lineSize_);
+  }
   void writeLine();
   [[noreturn]] void fail(const std::string& why);
   std::unique_ptr<OutputFile> file_;
   std::string name_;
-  std::string line_;
+  // The line not yet handed to the file: its first lineSize_ bytes. A
+  // report writes its lines in many short pieces, which a copy by hand
+  // takes several times faster than a string's append.
+  std::vector<char> line_ = std::vector<char>(256);
+  size_t lineSize_ = 0;
 };
 
 // The nine report files, addressed by their number 1 to 9.

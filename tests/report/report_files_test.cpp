@@ -56,6 +56,27 @@ TEST(ReportFiles, EndedLinesGoToTheFile) {
   EXPECT_TRUE(reports.isOpen(7));
 }
 
+// A line is gathered in memory until it ends, however long it grows and
+// in however many pieces it comes.
+TEST(ReportFiles, LongLinesReachTheFileWhole) {
+  MemoryFileSystem files;
+  ReportFiles reports;
+  reports.open(files, "RUN");
+  ReportChannel& file = reports.file(2);
+  std::string expected;
+  for (int n = 0; n < 300; ++n) {
+    file.writeText("0123456789");
+    expected += "0123456789";
+  }
+  file.writeText(std::string(5000, 'x'));
+  file.tabTo(8500);  // 499 blanks after the 8000 characters
+  expected += std::string(5000, 'x') + std::string(499, ' ');
+  file.endLine();
+  file.writeText("END");
+  reports.close(2);
+  EXPECT_EQ(expected + "\r\nEND", files.contents("RUN2.OUT"));
+}
+
 TEST(ReportFiles, AFileThatCannotBeCreatedEndsTheRun) {
   MemoryFileSystem files;
   files.forbid("RUN5.OUT");
