@@ -32,16 +32,45 @@ size_t charLength(std::string_view text, size_t at) {
   return length;
 }
 
-int textWidth(std::string_view text) {
-  // Nearly every text is plain ASCII: look at eight bytes at a time.
-  size_t ascii = 0;
-  for (uint64_t word; ascii + 8 <= text.size(); ascii += 8) {
-    std::memcpy(&word, text.data() + ascii, 8);
-    if ((word & 0x8080808080808080ULL) != 0) break;
+namespace {
+
+uint64_t eightBytes(const char* bytes) {
+  uint64_t word;
+  std::memcpy(&word, bytes, 8);
+  return word;
+}
+
+uint32_t fourBytes(const char* bytes) {
+  uint32_t word;
+  std::memcpy(&word, bytes, 4);
+  return word;
+}
+
+// Whether no byte of the text has its high bit set. Nearly every text is
+// plain ASCII, so the bytes are looked at eight at a time, all of them
+// before one test: a last word that overlaps the one before it, or two
+// overlapping halves in a text of four to seven bytes, takes the bytes
+// left over without a loop.
+bool isAscii(std::string_view text) {
+  const char* bytes = text.data();
+  const size_t size = text.size();
+  uint64_t high = 0;
+  if (size >= 8) {
+    for (size_t at = 0; at + 8 < size; at += 8) high |= eightBytes(bytes + at);
+    high |= eightBytes(bytes + size - 8);
+  } else if (size >= 4) {
+    high = fourBytes(bytes) | fourBytes(bytes + size - 4);
+  } else {
+    for (size_t at = 0; at < size; ++at)
+      high |= static_cast<unsigned char>(bytes[at]);
   }
-  while (ascii < text.size() && static_cast<unsigned char>(text[ascii]) < 0x80)
-    ++ascii;
-  if (ascii == text.size()) return static_cast<int>(text.size());
+  return (high & 0x8080808080808080ULL) == 0;
+}
+
+}  // namespace
+
+int textWidth(std::string_view text) {
+  if (isAscii(text)) return static_cast<int>(text.size());
   int width = 0;
   for (size_t at = 0; at < text.size(); at += charLength(text, at)) ++width;
   return width;

@@ -23,6 +23,33 @@ TEST(TextWidth, CountsCharacters) {
     EXPECT_EQ(c.width, textWidth(c.text)) << c.text;
 }
 
+// Plain ASCII is counted by the word, eight bytes (or four) at a time, with
+// the bytes past the last whole word taken by an overlapping word: a byte
+// above 127 must be seen wherever it stands, in texts of every length
+// around those word sizes.
+TEST(TextWidth, SeesAByteAbove127AnywhereInTheText) {
+  const struct {
+    const char* bytes;
+    int width;  // of the bytes alone
+  } marks[] = {
+      {"\xC2\xB5", 1},  // µ: two bytes, one character
+      {"\x80", 1},       // a byte that is not UTF-8
+      {"\xFF", 1},
+  };
+  for (size_t length = 0; length <= 20; ++length) {
+    const std::string ascii(length, 'a');
+    EXPECT_EQ(static_cast<int>(length), textWidth(ascii));
+    for (const auto& mark : marks) {
+      for (size_t at = 0; at <= length; ++at) {
+        std::string text = ascii;
+        text.insert(at, mark.bytes);
+        EXPECT_EQ(static_cast<int>(length) + mark.width, textWidth(text))
+            << length << " ASCII bytes, a mark at " << at;
+      }
+    }
+  }
+}
+
 TEST(TextWidth, CutsAndPadsBetweenCharacters) {
   EXPECT_EQ("\xC2\xB0" "C", leftChars("\xC2\xB0" "CELSIUS", 2));
   EXPECT_EQ("AB    ", fitWidth("AB", 6));
