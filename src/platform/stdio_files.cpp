@@ -2,6 +2,17 @@
 
 namespace {
 
+// Each file is the program's own and written by one thread: where the C
+// library has it, a write without the stream's lock, which costs more than
+// the copy of a report line.
+size_t writeBytes(const char* bytes, size_t size, std::FILE* file) {
+#if defined(__GLIBC__)
+  return fwrite_unlocked(bytes, 1, size, file);
+#else
+  return std::fwrite(bytes, 1, size, file);
+#endif
+}
+
 class StdioInputFile : public InputFile {
  public:
   explicit StdioInputFile(std::FILE* file) : file_(file) {}
@@ -26,7 +37,7 @@ class StdioOutputFile : public OutputFile {
   StdioOutputFile& operator=(const StdioOutputFile&) = delete;
   bool write(std::string_view bytes) override {
     if (file_ == nullptr) return false;
-    return std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size();
+    return writeBytes(bytes.data(), bytes.size(), file_) == bytes.size();
   }
   bool flush() override { return file_ != nullptr && std::fflush(file_) == 0; }
   bool close() override {
