@@ -1,0 +1,163 @@
+#include "results/json_float.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using Wide = unsigned __int128;
+
+// nlohmann's grisu2 costs some 600 instructions a number, and the results
+// file has hundreds of them. Most of the run's floats lie between 1e-11
+// and 4e6, where the shortest decimal can be found exactly with 128-bit
+// integers for a tenth of that. grisu2 finds it too, on scaled values
+// whose error stays under 2^-60 of the number: it can part from the exact
+// answer only where an interval's end or the middle between two candidates
+// lies within such a hair of a decimal. The fast path gives up within
+// 2^-16 of the scaled grid below (2^-49 of the number, far wider), and
+// everything it gives up goes to nlohmann's own writer.
+
+constexpr std::uint64_t kPowersOfTen[] = {
+    1ULL,
+    10ULL,
+    100ULL,
+    1000ULL,
+    10000ULL,
+    100000ULL,
+    1000000ULL,
+    10000000ULL,
+    100000000ULL,
+    1000000000ULL,
+    10000000000ULL,
+    100000000000ULL,
+    1000000000000ULL,
+    10000000000000ULL,
+    100000000000000ULL,
+    1000000000000000ULL,
+    10000000000000000ULL,
+    100000000000000000ULL,
+    1000000000000000000ULL,
+    10000000000000000000ULL,
+};
+
+// The float's biased exponents the fast path takes: 2^-36 <= x < 2^26.
+constexpr std::uint32_t kLowestExponent = 91;
+constexpr std::uint32_t kHighestExponent = 152;
+
+// Where `fraction`, a fraction of 2^shift, is far enough from 0 and 1.
+bool clearOfTheGrid(std::uint64_t fraction, int shift) {
+  const std::uint64_t margin =
+      shift > 16 ? std::uint64_t{1} << (shift - 16) : 1;
+  const std::uint64_t one = std::uint64_t{1} << shift;
+  return fraction >= margin && fraction <= one - margin;
+}
+
+// x = digits * 10^exponent.
+struct Decimal {
+  std::uint64_t digits = 0;
+  int exponent = 0;
+};
+
+// The shortest decimal strictly between the float's neighbours' midpoints,
+// the one nearest the float among those; false where the float lies outside
+// the fast path's range or the answer stands too near a tie to be sure of
+// grisu2's. `bits` is a positive normal float's.
+bool shortestDecimal(std::uint32_t bits, Decimal& out) {
+  const std::uint32_t biased = bits >> 23;
+  if (biased < kLowestExponent || biased > kHighestExponent) return false;
+  const std::uint32_t fraction = bits & 0x7FFFFF;
+  const std::uint64_t fourM = std::uint64_t{fraction | 0x800000} << 2;
+  // x = fourM / 2^shift, and x * 10^scale has ten digits or so before the
+  // point, enough for the grid of whole numbers to hold the answer.
+  const int shift = static_cast<int>(kHighestExponent - biased);
+  const int binaryExponent = static_cast<int>(biased) - 127;
+  const int decimalExponent = ((binaryExponent * 1233 + (16 << 12)) >> 12) - 16;
+  const int scale = 8 - decimalExponent;
+  const std::uint64_t power = kPowersOfTen[scale];
+  // The ends of the interval that reads back as x, halfway to its
+  // neighbours; the one below is nearer at a power of two.
+  const Wide scaledX = Wide{fourM} * power;
+  const Wide scaledHigh = scaledX + 2 * Wide{power};
+  const Wide scaledLow = scaledX - (fraction == 0 ? 1 : 2) * Wide{power};
+  const std::uint64_t below = (std::uint64_t{1} << shift) - 1;
+  const std::uint64_t highFraction = static_cast<std::uint64_t>(scaledHigh) & below;
+  const std::uint64_t lowFraction = static_cast<std::uint64_t>(scaledLow) & below;
+  if (!clearOfTheGrid(highFraction, shift) || !clearOfTheGrid(lowFraction, shift))
+    return false;
+  // The whole numbers inside: from `least` to `most`.
+  const std::uint64_t least = static_cast<std::uint64_t>(scaledLow >> shift) + 1;
+  std::uint64_t most = static_cast<std::uint64_t>(scaledHigh >> shift);
+  if (least > most) return false;
+  // The coarsest grid of 10^step that still has a point inside.
+  std::uint64_t whole = static_cast<std::uint64_t>(scaledX >> shift);
+  std::uint64_t step = 1;
+  int removed = 0;
+  while (most / 10 * step * 10 >= least) {
+    most /= 10;
+    whole /= 10;
+    step *= 10;
+    ++removed;
+  }
+  // The grid point below x or the one above, whichever is nearer; their
+  // middle is a tie that grisu2 may break either way.
+  const Wide rest = scaledX - (Wide{whole * step} << shift);
+  const Wide gridStep = Wide{step} << shift;
+  const Wide tieMargin = shift > 15 ? Wide{1} << (shift - 15) : 1;
+  const Wide twiceRest = 2 * rest;
+  const Wide offTie = twiceRest > gridStep ? twiceRest - gridStep : gridStep - twiceRest;
+  if (offTie < tieMargin) return false;
+  std::uint64_t digits = twiceRest > gridStep ? whole + 1 : whole;
+  if (digits * step < least) ++digits;
+  if (digits > most) --digits;
+  out.digits = digits;
+  out.exponent = removed - scale;
+  return true;
+}
+
+// The decimal digits of `value` (eleven at most) from `first` on, where
+// there is room for 16 characters; returns their number. Two digits a step.
+int writeDigits(char* first, std::uint64_t value) {
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  char digits[32];
+  char* at = digits + 16;
+  while (value >= 100) {
+    const std::uint64_t pair = value % 100;
+    value /= 100;
+    at -= 2;
+    std::memcpy(at, kPairs + 2 * pair, 2);
+  }
+  if (value >= 10) {
+    at -= 2;
+    std::memcpy(at, kPairs + 2 * value, 2);
+  } else {
+    *--at = static_cast<char>('0' + value);
+  }
+  std::memcpy(first, at, 16);
+  return static_cast<int>(digits + 16 - at);
+}
+
+}  // namespace
+
+char* writeJsonFloat(char* first, float x) {
+  if (!std::isfinite(x)) {
+    std::memcpy(first, "null", 4);
+    return first + 4;
+  }
+  std::uint32_t bits;
+  std::memcpy(&bits, &x, sizeof bits);
+  Decimal decimal;
+  if (!shortestDecimal(bits & 0x7FFFFFFF, decimal))
+    return nlohmann::detail::to_chars(first, first + kJsonFloatRoom, x);
+  if (bits >> 31) *first++ = '-';
+  const int length = writeDigits(first, decimal.digits);
+  // nlohmann's own layout of the digits: "2.0", "0.001", "1.5e-07".
+  return nlohmann::detail::dtoa_impl::format_buffer(
+      first, length, decimal.exponent, -4,
+      std::numeric_limits<float>::digits10);
+}
