@@ -61,38 +61,38 @@ struct Decimal {
   int exponent = 0;
 };
 
+// A float scaled by a power of ten: x * 10^scale = fourM * power / 2^shift,
+// with ten digits or so before the point, enough for the grid of whole
+// numbers to hold the shortest decimal.
+struct Scaled {
+  std::uint64_t fourM = 0;  // four times the significand
+  std::uint64_t power = 0;  // 10^scale
+  int scale = 0;
+  int shift = 0;
+  bool lowerNearer = false;  // at a power of two
+};
+
 // The shortest decimal strictly between the float's neighbours' midpoints,
-// the one nearest the float among those; false where the float lies outside
-// the fast path's range or the answer stands too near a tie to be sure of
-// grisu2's. `bits` is a positive normal float's.
-bool shortestDecimal(std::uint32_t bits, Decimal& out) {
-  const std::uint32_t biased = bits >> 23;
-  if (biased < kLowestExponent || biased > kHighestExponent) return false;
-  const std::uint32_t fraction = bits & 0x7FFFFF;
-  const std::uint64_t fourM = std::uint64_t{fraction | 0x800000} << 2;
-  // x = fourM / 2^shift, and x * 10^scale has ten digits or so before the
-  // point, enough for the grid of whole numbers to hold the answer.
-  const int shift = static_cast<int>(kHighestExponent - biased);
-  const int binaryExponent = static_cast<int>(biased) - 127;
-  const int decimalExponent = ((binaryExponent * 1233 + (16 << 12)) >> 12) - 16;
-  const int scale = 8 - decimalExponent;
-  const std::uint64_t power = kPowersOfTen[scale];
+// the one nearest the float among those; false where the answer stands too
+// near the grid or a tie to be sure of grisu2's. `Int` holds fourM * power.
+template <typename Int>
+bool shortestOnTheGrid(const Scaled& s, Decimal& out) {
   // The ends of the interval that reads back as x, halfway to its
   // neighbours; the one below is nearer at a power of two.
-  const Wide scaledX = Wide{fourM} * power;
-  const Wide scaledHigh = scaledX + 2 * Wide{power};
-  const Wide scaledLow = scaledX - (fraction == 0 ? 1 : 2) * Wide{power};
-  const std::uint64_t below = (std::uint64_t{1} << shift) - 1;
-  const std::uint64_t highFraction = static_cast<std::uint64_t>(scaledHigh) & below;
-  const std::uint64_t lowFraction = static_cast<std::uint64_t>(scaledLow) & below;
-  if (!clearOfTheGrid(highFraction, shift) || !clearOfTheGrid(lowFraction, shift))
+  const Int scaledX = Int{s.fourM} * s.power;
+  const Int scaledHigh = scaledX + 2 * Int{s.power};
+  const Int scaledLow = scaledX - (s.lowerNearer ? 1 : 2) * Int{s.power};
+  const std::uint64_t below = (std::uint64_t{1} << s.shift) - 1;
+  if (!clearOfTheGrid(static_cast<std::uint64_t>(scaledHigh) & below,
+                      s.shift) ||
+      !clearOfTheGrid(static_cast<std::uint64_t>(scaledLow) & below, s.shift))
     return false;
   // The whole numbers inside: from `least` to `most`.
-  const std::uint64_t least = static_cast<std::uint64_t>(scaledLow >> shift) + 1;
-  std::uint64_t most = static_cast<std::uint64_t>(scaledHigh >> shift);
+  const auto least = static_cast<std::uint64_t>(scaledLow >> s.shift) + 1;
+  auto most = static_cast<std::uint64_t>(scaledHigh >> s.shift);
   if (least > most) return false;
   // The coarsest grid of 10^step that still has a point inside.
-  std::uint64_t whole = static_cast<std::uint64_t>(scaledX >> shift);
+  auto whole = static_cast<std::uint64_t>(scaledX >> s.shift);
   std::uint64_t step = 1;
   int removed = 0;
   while (most / 10 * step * 10 >= least) {
@@ -103,27 +103,49 @@ bool shortestDecimal(std::uint32_t bits, Decimal& out) {
   }
   // The grid point below x or the one above, whichever is nearer; their
   // middle is a tie that grisu2 may break either way.
-  const Wide rest = scaledX - (Wide{whole * step} << shift);
-  const Wide gridStep = Wide{step} << shift;
-  const Wide tieMargin = shift > 15 ? Wide{1} << (shift - 15) : 1;
-  const Wide twiceRest = 2 * rest;
-  const Wide offTie = twiceRest > gridStep ? twiceRest - gridStep : gridStep - twiceRest;
+  const Int rest = scaledX - (Int{whole * step} << s.shift);
+  const Int gridStep = Int{step} << s.shift;
+  const Int tieMargin = s.shift > 15 ? Int{1} << (s.shift - 15) : Int{1};
+  const Int twiceRest = 2 * rest;
+  const Int offTie =
+      twiceRest > gridStep ? twiceRest - gridStep : gridStep - twiceRest;
   if (offTie < tieMargin) return false;
   std::uint64_t digits = twiceRest > gridStep ? whole + 1 : whole;
   if (digits * step < least) ++digits;
   if (digits > most) --digits;
   out.digits = digits;
-  out.exponent = removed - scale;
+  out.exponent = removed - s.scale;
   return true;
+}
+
+// The shortest decimal as grisu2 gives it; false where the float lies
+// outside the fast path's range or its answer cannot be shown to be
+// grisu2's. `bits` is a positive float's.
+bool shortestDecimal(std::uint32_t bits, Decimal& out) {
+  const std::uint32_t biased = bits >> 23;
+  if (biased < kLowestExponent || biased > kHighestExponent) return false;
+  const std::uint32_t fraction = bits & 0x7FFFFF;
+  const int binaryExponent = static_cast<int>(biased) - 127;
+  const int decimalExponent = ((binaryExponent * 1233 + (16 << 12)) >> 12) - 16;
+  Scaled s;
+  s.fourM = std::uint64_t{fraction | 0x800000} << 2;
+  s.scale = 8 - decimalExponent;
+  s.power = kPowersOfTen[s.scale];
+  s.shift = static_cast<int>(kHighestExponent - biased);
+  s.lowerNearer = fraction == 0;
+  // From 1e-3 or so up, fourM * 10^scale stays below 2^63.
+  if (s.scale <= 11) return shortestOnTheGrid<std::uint64_t>(s, out);
+  return shortestOnTheGrid<Wide>(s, out);
 }
 
 // The decimal digits of `value` (eleven at most) from `first` on, where
 // there is room for 16 characters; returns their number. Two digits a step.
 int writeDigits(char* first, std::uint64_t value) {
   static constexpr char kPairs[] =
-      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-      "8081828384858687888990919293949596979899";
+      "00010203040506070809101112131415161718192021222324"
+      "25262728293031323334353637383940414243444546474849"
+      "50515253545556575859606162636465666768697071727374"
+      "75767778798081828384858687888990919293949596979899";
   char digits[32];
   char* at = digits + 16;
   while (value >= 100) {

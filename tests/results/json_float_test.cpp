@@ -9,6 +9,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -74,10 +75,16 @@ TEST(JsonFloatTest, TheSerializersForms) {
 // (2097152.25 lies halfway between 2097152.2 and 2097152.3), powers of
 // ten and their neighbours, denormals and the largest floats.
 TEST(JsonFloatTest, AsTheSerializerAtTheEdges) {
-  std::vector<float> values = {
-      std::ldexp(1.0f, -36), std::ldexp(1.0f, 26), 2097152.25f,
-      FLT_MAX, FLT_MIN, std::numeric_limits<float>::denorm_min(), 0.0f,
-      -0.0f, 1e-45f, 3e-39f};
+  std::vector<float> values = {std::ldexp(1.0f, -36),
+                               std::ldexp(1.0f, 26),
+                               2097152.25f,
+                               FLT_MAX,
+                               FLT_MIN,
+                               std::numeric_limits<float>::denorm_min(),
+                               0.0f,
+                               -0.0f,
+                               1e-45f,
+                               3e-39f};
   for (int i = -149; i <= 127; ++i) {
     values.push_back(std::ldexp(1.0f, i));
     if (i < 127) values.push_back(std::ldexp(1.5f, i));
@@ -115,7 +122,8 @@ TEST(JsonFloatTest, AsTheSerializerOnASweep) {
   };
   // An odd multiplier visits 2^32 / 16384 spread patterns.
   for (std::uint32_t i = 0; i < (1U << 18); ++i) compare(i * 2654435761U);
-  for (const float start : {1e-11f, 1e-4f, 0.1f, 1.0f, 2.0f, 1000.0f, 4e6f}) {
+  for (const float start :
+       {1e-11f, 1e-4f, 0.00095f, 0.1f, 1.0f, 2.0f, 1000.0f, 4e6f}) {
     std::uint32_t bits;
     std::memcpy(&bits, &start, sizeof bits);
     for (std::uint32_t i = 0; i < 20000; ++i) compare(bits + i);
