@@ -1,9 +1,11 @@
 #include "results/results_json.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string_view>
@@ -15,6 +17,7 @@
 #include "analysis/textbook_anova.h"
 #include "analysis/variance.h"
 #include "plan/orthogonal_arrays.h"
+#include "results/json_float.h"
 #include "run/text_width.h"
 #include "xml/xml_text.h"
 #include "run/sizes.h"
@@ -28,40 +31,50 @@ namespace {
 // written by nlohmann's serializer itself (its escapes, invalid UTF-8
 // replaced by U+FFFD), and DEL and the C1 characters become \u escapes as
 // well: U+009B drives a terminal as CSI does.
+//
+// The text grows in room made a kilobyte at a time and is written there
+// through pointers: a file of a few hundred numbers and keys costs a few
+// instructions a piece that way, where a string append costs some forty.
 class JsonWriter {
  public:
-  explicit JsonWriter(int indent) : indent_(indent) { out_.reserve(16384); }
+  explicit JsonWriter(int indent) : indent_(indent) {
+    out_.reserve(16384);
+    counts_.reserve(16);
+  }
 
-  // The name of the object member that the next value is.
-  JsonWriter& key(const char* name) {
+  // The name of the object member that the next value is: a literal, so
+  // that its length is known where it is copied.
+  template <size_t N>
+  JsonWriter& key(const char (&name)[N]) {
     element();
-    out_ += '"';
-    out_ += name;
-    out_ += indent_ >= 0 ? "\": " : "\":";
+    char* at = room(N + 3);
+    *at++ = '"';
+    std::memcpy(at, name, N - 1);
+    at += N - 1;
+    *at++ = '"';
+    *at++ = ':';
+    if (indent_ >= 0) *at++ = ' ';
+    done(at);
     afterKey_ = true;
     return *this;
   }
 
   void null() {
     element();
-    out_ += "null";
+    literal("null");
   }
   void value(std::nullptr_t) { null(); }
   void value(bool b) {
     element();
-    out_ += b ? "true" : "false";
+    if (b)
+      literal("true");
+    else
+      literal("false");
   }
   // A float stays a float: as a double 0.1f would be 0.10000000149011612.
   void number(float x) {
     element();
-    if (!std::isfinite(x)) {
-      out_ += "null";
-      return;
-    }
-    char buffer[64];
-    const char* end =
-        nlohmann::detail::to_chars(buffer, buffer + sizeof buffer, x);
-    out_.append(buffer, static_cast<size_t>(end - buffer));
+    done(writeJsonFloat(room(kJsonFloatRoom), x));
   }
   void value(float x) { number(x); }
   template <typename T, typename = std::enable_if_t<
@@ -69,17 +82,18 @@ class JsonWriter {
                             !std::is_same_v<T, bool>>>
   void value(T x) {
     element();
-    char buffer[24];
-    const auto done = std::to_chars(buffer, buffer + sizeof buffer,
-                                    static_cast<long long>(x));
-    out_.append(buffer, static_cast<size_t>(done.ptr - buffer));
+    char* at = room(24);
+    done(std::to_chars(at, at + 24, static_cast<long long>(x)).ptr);
   }
   void value(std::string_view text) {
     element();
     if (isPlain(text)) {
-      out_ += '"';
-      out_ += text;
-      out_ += '"';
+      char* at = room(text.size() + 2);
+      *at++ = '"';
+      std::memcpy(at, text.data(), text.size());
+      at += text.size();
+      *at++ = '"';
+      done(at);
       return;
     }
     appendAllControlsEscaped(
@@ -106,27 +120,39 @@ class JsonWriter {
   void beginArray() { open('['); }
   void endArray() { close(']'); }
 
-  template <typename T>
-  JsonWriter& member(const char* name, const T& x) {
+  template <size_t N, typename T>
+  JsonWriter& member(const char (&name)[N], const T& x) {
     key(name).value(x);
     return *this;
   }
-  JsonWriter& numberMember(const char* name, float x) {
+  template <size_t N>
+  JsonWriter& numberMember(const char (&name)[N], float x) {
     key(name).number(x);
     return *this;
   }
-  JsonWriter& nullMember(const char* name) {
+  template <size_t N>
+  JsonWriter& nullMember(const char (&name)[N]) {
     key(name).null();
     return *this;
   }
 
-  std::string take() { return std::move(out_); }
+  std::string take() {
+    out_.resize(size_);
+    return std::move(out_);
+  }
 
  private:
   // Floats as the serializer writes them.
   using Json = nlohmann::basic_json<nlohmann::ordered_map, std::vector,
                                     std::string, bool, std::int64_t,
                                     std::uint64_t, float>;
+
+  // A line break and the indentation of the deepest levels, copied whole
+  // and then cut to the depth.
+  static constexpr char kLineBreak[] =
+      "\n                                ";
+  static constexpr size_t kLineBreakRoom = sizeof kLineBreak - 1;
+  static constexpr size_t kGrowth = 1024;
 
   // Text the serializer writes as it stands.
   static bool isPlain(std::string_view text) {
@@ -135,26 +161,59 @@ class JsonWriter {
     return true;
   }
 
+  // Room for `count` more characters after the text so far; done() then
+  // says where the text written there ends.
+  char* room(size_t count) {
+    if (out_.size() - size_ < count)
+      out_.resize(size_ + std::max(count, kGrowth));
+    return &out_[size_];
+  }
+  void done(const char* end) {
+    size_ = static_cast<size_t>(end - out_.data());
+  }
+  template <size_t N>
+  void literal(const char (&text)[N]) {
+    std::memcpy(room(N - 1), text, N - 1);
+    size_ += N - 1;
+  }
+
   // The serializer escapes only the characters below U+0020; DEL and
   // U+0080 to U+009F are control characters too.
   void appendAllControlsEscaped(const std::string& json) {
     static const char kHex[] = "0123456789abcdef";
-    for (size_t at = 0; at < json.size(); ++at) {
-      const unsigned char c = static_cast<unsigned char>(json[at]);
+    char* at = room(6 * json.size());
+    for (size_t i = 0; i < json.size(); ++i) {
+      const unsigned char c = static_cast<unsigned char>(json[i]);
       unsigned code = 0;
       if (c == 0x7F) {
         code = c;
-      } else if (c == 0xC2 && at + 1 < json.size() &&
-                 (static_cast<unsigned char>(json[at + 1]) & 0xE0) == 0x80) {
-        code = static_cast<unsigned char>(json[++at]);
+      } else if (c == 0xC2 && i + 1 < json.size() &&
+                 (static_cast<unsigned char>(json[i + 1]) & 0xE0) == 0x80) {
+        code = static_cast<unsigned char>(json[++i]);
       } else {
-        out_ += json[at];
+        *at++ = json[i];
         continue;
       }
-      out_ += "\\u00";
-      out_ += kHex[code >> 4];
-      out_ += kHex[code & 0xF];
+      std::memcpy(at, "\\u00", 4);
+      at[4] = kHex[code >> 4];
+      at[5] = kHex[code & 0xF];
+      at += 6;
     }
+    done(at);
+  }
+
+  // A line break indented to the depth of the containers open: a copy of
+  // the whole constant, cut to the depth.
+  void lineBreak() {
+    const size_t width = counts_.size() * static_cast<size_t>(indent_);
+    char* at = room(std::max(kLineBreakRoom, 1 + width));
+    if (width < kLineBreakRoom) {
+      std::memcpy(at, kLineBreak, kLineBreakRoom);
+    } else {
+      *at = '\n';
+      std::memset(at + 1, ' ', width);
+    }
+    done(at + 1 + width);
   }
 
   // Before a value: the comma and the line break of the container it is
@@ -165,32 +224,29 @@ class JsonWriter {
       return;
     }
     if (counts_.empty()) return;
-    if (counts_.back()++ > 0) out_ += ',';
-    if (indent_ >= 0) {
-      out_ += '\n';
-      out_.append(counts_.size() * static_cast<size_t>(indent_), ' ');
-    }
+    if (counts_.back()++ > 0) literal(",");
+    if (indent_ >= 0) lineBreak();
   }
   void open(char bracket) {
     element();
-    out_ += bracket;
+    *room(1) = bracket;
+    ++size_;
     counts_.push_back(0);
   }
   // An empty container closes on its own line ("[]", "{}").
   void close(char bracket) {
     const int count = counts_.back();
     counts_.pop_back();
-    if (count > 0 && indent_ >= 0) {
-      out_ += '\n';
-      out_.append(counts_.size() * static_cast<size_t>(indent_), ' ');
-    }
-    out_ += bracket;
+    if (count > 0 && indent_ >= 0) lineBreak();
+    *room(1) = bracket;
+    ++size_;
   }
 
   int indent_;
   bool afterKey_ = false;
-  std::vector<int> counts_;
-  std::string out_;
+  std::vector<int> counts_;  // the elements so far of each open container
+  std::string out_;          // the text, then room for more
+  size_t size_ = 0;          // the text's length
 };
 
 // A text from the input files, without the blanks of its fixed-width field.
@@ -309,7 +365,7 @@ void dataPart(JsonWriter& w, const RunResults& r) {
   } else {
     w.null();
   }
-  const auto summaryColumn = [&](const char* name, const auto& values) {
+  const auto summaryColumn = [&](const auto& name, const auto& values) {
     w.key(name).beginArray();
     for (int i = 1; i <= kExperiments; ++i) {
       if (reachedStage(r, RunStage::kSummarised) && i <= r.summaries.computed)
@@ -322,7 +378,7 @@ void dataPart(JsonWriter& w, const RunResults& r) {
   summaryColumn("runMeans", r.summaries.EXPTMEAN);
   // The spread inside each run, where it has two or more observations.
   const bool spread = measured && r.variation.formed;
-  const auto spreadColumn = [&](const char* name, const auto& values) {
+  const auto spreadColumn = [&](const auto& name, const auto& values) {
     w.key(name);
     if (!spread) return w.null();
     w.beginArray();
@@ -640,11 +696,14 @@ void lossPart(JsonWriter& w, const RunResults& r) {
 }
 
 // The member's text, or null where it is empty.
-void textOrNull(JsonWriter& w, const char* name, const std::string& value) {
+template <size_t N>
+void textOrNull(JsonWriter& w, const char (&name)[N],
+                const std::string& value) {
+  w.key(name);
   if (value.empty())
-    w.nullMember(name);
+    w.null();
   else
-    w.member(name, value);
+    w.value(value);
 }
 
 void runPart(JsonWriter& w, const RunResults& r) {

@@ -322,6 +322,19 @@ TEST_F(ResultsJsonTest, StagesNotReached) {
   EXPECT_NE(std::string::npos, resultsJsonText(early, -1).find("[0.1,null,"));
 }
 
+// The text is the serializer's own dump of the same document at any
+// indentation, also with deep indentation and a title longer than the
+// writer's steps of room.
+TEST_F(ResultsJsonTest, AsTheSerializerDumpsIt) {
+  ASSERT_TRUE(analyse("SPLD4", SnType::kSmallerTheBetter));
+  results.plan.experimentTitle = std::string(3000, 'T');
+  const Json doc = Json::parse(resultsJsonText(results, -1));
+  for (const int indent : {0, 1, 2, 4, 40})
+    EXPECT_EQ(doc.dump(indent) + "\n", resultsJsonText(results, indent))
+        << indent;
+  EXPECT_EQ(doc.dump() + "\n", resultsJsonText(results, -1));
+}
+
 // Names are UTF-8 in the file: invalid bytes become U+FFFD, control
 // characters are escaped, markup stays text.
 TEST_F(ResultsJsonTest, NamesAsText) {
