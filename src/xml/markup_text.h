@@ -25,6 +25,8 @@ class MarkupText {
     return *this;
   }
   void append(const char* data, size_t size) {
+    // An empty text may have no data at all, which memcpy must not get.
+    if (size == 0) return;
     if (static_cast<size_t>(limit_ - at_) < size) grow(size);
     std::memcpy(at_, data, size);
     at_ += size;

@@ -76,6 +76,7 @@ TEST(XmlText, MarkupTextGrows) {
     const std::string piece(static_cast<size_t>(k % 40),
                             static_cast<char>('a' + k % 26));
     out += piece;
+    out += std::string_view();  // empty, without data
     out += ';';
     out.appendInteger(-k);
     expected += piece + ";" + std::to_string(-k);
