@@ -9,6 +9,7 @@
 
 #include "analysis/sn_types.h"
 #include "confirmation/confirmation_file.h"
+#include "data/measured_data.h"
 #include "driver/data_file_given.h"
 #include "driver/questions.h"
 #include "loss/quality_loss.h"
@@ -311,7 +312,7 @@ void readCsvTemplate(BatchRequest& batch,
   if (others)
     refuse("--csv-template: only with --csv-delimiter and --noise-plan");
   const std::optional<std::vector<int16_t>> n = integerListAnswer(*count, 1);
-  if (!n || n->front() < 1 || n->front() > 10)
+  if (!n || n->front() < 1 || n->front() > kMaxObservations)
     refuseValue("--csv-template", kColumnsExpected, *count);
   batch.csvTemplateColumns = n->front();
   if (auto value = single(delimiters, "--csv-delimiter")) {
