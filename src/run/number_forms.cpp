@@ -7,64 +7,102 @@
 
 namespace {
 
-// A number's text built in place. Every form here is far shorter than the
-// buffer, and one buffer spares the temporaries of joined string pieces.
-class ShortText {
- public:
-  void put(char c) { chars_[size_++] = c; }
-  void put(const char* from, int count) {
-    std::memcpy(chars_ + size_, from, static_cast<size_t>(count));
-    size_ += count;
-  }
-  void fill(char c, int count) {
-    std::memset(chars_ + size_, c, static_cast<size_t>(count));
-    size_ += count;
-  }
-  // Blanks up to `width`, or only the first `width` characters.
-  void padCut(int width) {
-    if (size_ < width) fill(' ', width - size_);
-    size_ = width;
-  }
-  int size() const { return size_; }
-  const char* data() const { return chars_; }
-  bool contains(char c) const {
-    return std::memchr(chars_, c, static_cast<size_t>(size_)) != nullptr;
-  }
-  std::string str() const {
-    return std::string(chars_, static_cast<size_t>(size_));
-  }
-
- private:
-  char chars_[64];
-  int size_ = 0;
-};
-
+// "00" to "99": two digits a step halve the divisions.
 constexpr char kDigitPairs[] =
     "00010203040506070809101112131415161718192021222324252627282930313233343536"
     "37383940414243444546474849505152535455565758596061626364656667686970717273"
     "7475767778798081828384858687888990919293949596979899";
 
-// The decimal digits of n, written so that they end just before `end`;
-// returns where they begin. Two digits a step, and 32-bit steps where the
-// value allows them: the digits are the larger part of a number's cost.
-char* digitsBefore(char* end, uint64_t n) {
-  for (; n > UINT32_MAX; n /= 100) {
+// The last `count` digits of n, written so that they end before `end`, two
+// a step; returns where they begin. 32-bit steps cost less where n allows.
+template <typename Whole>
+char* digitsBefore(char* end, Whole n, int count) {
+  for (; count >= 2; count -= 2, n /= 100) {
     end -= 2;
     std::memcpy(end, kDigitPairs + n % 100 * 2, 2);
   }
-  uint32_t rest = static_cast<uint32_t>(n);
-  for (; rest >= 100; rest /= 100) {
-    end -= 2;
-    std::memcpy(end, kDigitPairs + rest % 100 * 2, 2);
-  }
-  if (rest >= 10) {
-    end -= 2;
-    std::memcpy(end, kDigitPairs + rest * 2, 2);
-  } else {
-    *--end = static_cast<char>('0' + rest);
-  }
+  if (count == 1) *--end = static_cast<char>('0' + n % 10);
   return end;
 }
+
+char* digitsBefore(char* end, uint64_t n, int count) {
+  if (n <= UINT32_MAX)
+    return digitsBefore(end, static_cast<uint32_t>(n), count);
+  return digitsBefore<uint64_t>(end, n, count);
+}
+
+// Powers of ten in whole numbers of 64 bits.
+constexpr uint64_t kWholePowers[] = {
+    1u,         10u,         100u,         1000u,         10000u,
+    100000u,    1000000u,    10000000u,    100000000u,    1000000000u,
+    10000000000u,        100000000000u,        1000000000000u,
+    10000000000000u,     100000000000000u,     1000000000000000u,
+    10000000000000000u,  100000000000000000u};
+
+// A number's text written from its last character back to its first, so
+// that the digits come straight out of a whole number, with no buffer and
+// no string pieces between; blanks can still follow it. Every form here is
+// far shorter than the room on either side. The loops write through a
+// local pointer: a char store could alias the member, which the compiler
+// would otherwise load again for every character.
+class BackwardText {
+ public:
+  void push(char c) { *--first_ = c; }
+  void push(const char* text) {
+    for (const char* end = text + std::strlen(text); end > text;) push(*--end);
+  }
+  void pushZeros(int count) {
+    char* at = first_;
+    for (; count > 0; --count) *--at = '0';
+    first_ = at;
+  }
+  // The last `count` digits of n, leading zeros included, with a point
+  // before the last `places` of them when `places` is more than 0.
+  void pushDigits(uint64_t n, int count, int places = 0) {
+    char* at = first_;
+    if (places > 0 && places < count) {
+      at = digitsBefore(at, n % kWholePowers[places], places);
+      *--at = '.';
+      n /= kWholePowers[places];
+      count -= places;
+    }
+    first_ = digitsBefore(at, n, count);
+  }
+  // All the digits of n, at least one.
+  void pushDigits(uint64_t n) {
+    char* at = first_;
+    for (; n >= 100; n /= 100) {
+      at -= 2;
+      std::memcpy(at, kDigitPairs + n % 100 * 2, 2);
+    }
+    if (n >= 10) {
+      at -= 2;
+      std::memcpy(at, kDigitPairs + n * 2, 2);
+    } else {
+      *--at = static_cast<char>('0' + n);
+    }
+    first_ = at;
+  }
+  void append(char c) { *end_++ = c; }
+  // Blanks up to `width` characters, or only the first `width` of them.
+  void padCut(int width) {
+    char* const last = first_ + width;
+    for (char* at = end_; at < last; ++at) *at = ' ';
+    end_ = last;
+  }
+  const char* begin() const { return first_; }
+  const char* end() const { return end_; }
+  int size() const { return static_cast<int>(end_ - first_); }
+  bool contains(char c) const {
+    return std::memchr(first_, c, static_cast<size_t>(size())) != nullptr;
+  }
+  std::string str() const { return std::string(first_, end_); }
+
+ private:
+  char chars_[96];
+  char* first_ = chars_ + 64;
+  char* end_ = chars_ + 64;
+};
 
 // Powers of ten that a double holds exactly.
 constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,
@@ -76,23 +114,23 @@ constexpr int kExactPowers = 22;
 // 2^64: a double below it converts to a whole number of 64 bits.
 constexpr double kWholeBound = 18446744073709551616.0;
 
-// |x| = digits x 10^exponent, digits without leading or trailing zeros.
+// |x| = digits x 10^exponent, the digits a whole number of `count` decimal
+// digits without zeros at its end.
 struct Decimal {
   bool negative = false;
+  uint64_t digits = 0;
   int count = 0;
   int exponent = 0;
-  char digits[48];
 };
 
-// Keeps the digits [first, end) of a whole number that is not zero; its
-// zeros at the end go into the exponent.
-void keepDigits(const char* first, const char* end, Decimal& d) {
-  while (end[-1] == '0') {
-    --end;
+// Moves the zeros at the end of the digits into the exponent; the digits
+// are not zero.
+void dropTrailingZeros(Decimal& d) {
+  while (d.digits % 10 == 0) {
+    d.digits /= 10;
+    --d.count;
     ++d.exponent;
   }
-  d.count = static_cast<int>(end - first);
-  std::memcpy(d.digits, first, static_cast<size_t>(d.count));
 }
 
 double timesPowerOfTen(double magnitude, int scale) {
@@ -131,14 +169,14 @@ bool roundSevenDigitsQuickly(float x, Decimal& result) {
   if (std::fabs(fraction - 0.5) < 1e-7) return false;
   if (fraction > 0.5) ++whole;
   result.negative = x < 0;
+  result.digits = whole;
+  result.count = whole == 10000000 ? 8 : 7;
   result.exponent = -scale;
-  char text[24];
-  char* const end = text + sizeof text;
-  keepDigits(digitsBefore(end, whole), end, result);
+  dropTrailingZeros(result);
   return true;
 }
 
-// The first `count` (at most 40) significant digits of the exact decimal
+// The first `count` (at most 17) significant digits of the exact decimal
 // value of x, rounded with a half going away from zero. x is finite and not
 // zero.
 Decimal roundSignificant(double x, int count) {
@@ -165,123 +203,115 @@ Decimal roundSignificant(double x, int count) {
   }
   Decimal result;
   result.negative = x < 0;
+  for (int i = 0; i < count; ++i)
+    result.digits = result.digits * 10 + static_cast<uint64_t>(all[i] - '0');
+  result.count = count;
   result.exponent = exponent10 - count + 1;
-  keepDigits(all, all + count, result);
+  dropTrailingZeros(result);
   return result;
 }
 
 // Seven significant digits of a single-precision value.
-Decimal roundSingle(float x) {
-  Decimal d;
-  if (roundSevenDigitsQuickly(x, d)) return d;
-  return roundSignificant(x, 7);
+void roundSingle(float x, Decimal& d) {
+  if (!roundSevenDigitsQuickly(x, d)) d = roundSignificant(x, 7);
 }
 
 // The letter, the exponent's sign and at least two digits.
-void putExponent(ShortText& text, char letter, int power) {
-  text.put(letter);
-  text.put(power < 0 ? '-' : '+');
-  int digits = std::abs(power);
-  if (digits >= 100) {
-    text.put(static_cast<char>('0' + digits / 100));
-    digits %= 100;
-  }
-  text.put(static_cast<char>('0' + digits / 10));
-  text.put(static_cast<char>('0' + digits % 10));
+void pushExponent(BackwardText& text, char letter, int power) {
+  const int digits = std::abs(power);
+  text.pushDigits(static_cast<uint64_t>(digits), digits >= 100 ? 3 : 2);
+  text.push(power < 0 ? '-' : '+');
+  text.push(letter);
 }
 
-void putPlain(const Decimal& d, int bound, char letter, ShortText& text) {
-  text.put(d.negative ? '-' : ' ');
+// The sign place, the digits in fixed form while they stay within `bound`
+// places of the point, else the first digit, the point, the others and the
+// exponent.
+void pushPlain(const Decimal& d, int bound, char letter, BackwardText& text) {
   const int n = d.count;
   const int k = n + d.exponent;
   if (d.exponent >= -bound && k <= bound) {
-    if (k <= 0) {
-      text.put('.');
-      text.fill('0', -k);
-      text.put(d.digits, n);
-    } else if (k < n) {
-      text.put(d.digits, k);
-      text.put('.');
-      text.put(d.digits + k, n - k);
+    if (k >= n) {
+      text.pushZeros(k - n);
+      text.pushDigits(d.digits, n);
+    } else if (k > 0) {
+      text.pushDigits(d.digits, n, n - k);
     } else {
-      text.put(d.digits, n);
-      text.fill('0', k - n);
+      text.pushDigits(d.digits, n);
+      text.pushZeros(-k);
+      text.push('.');
     }
-    return;
+  } else {
+    pushExponent(text, letter, k - 1);
+    text.pushDigits(d.digits, n, n - 1);
   }
-  text.put(d.digits[0]);
-  if (n > 1) {
-    text.put('.');
-    text.put(d.digits + 1, n - 1);
-  }
-  putExponent(text, letter, d.exponent + n - 1);
+  text.push(d.negative ? '-' : ' ');
 }
 
 // The plain forms for the values that have no digits; false for the others.
 template <typename Real>
-bool putSpecial(Real x, ShortText& text) {
+bool pushSpecial(Real x, BackwardText& text) {
   if (x == 0)
-    text.put(" 0", 2);
+    text.push(" 0");
   else if (std::isnan(x))
-    text.put(" NaN", 4);
+    text.push(" NaN");
   else if (std::isinf(x))
-    text.put(x < 0 ? "-Inf" : " Inf", 4);
+    text.push(x < 0 ? "-Inf" : " Inf");
   else
     return false;
   return true;
 }
 
-void putPlain(float x, ShortText& text) {
-  if (!putSpecial(x, text)) putPlain(roundSingle(x), 7, 'E', text);
+void pushPlain(float x, BackwardText& text) {
+  if (pushSpecial(x, text)) return;
+  Decimal d;
+  roundSingle(x, d);
+  pushPlain(d, 7, 'E', text);
 }
 
-void putPlain(double x, ShortText& text) {
-  if (!putSpecial(x, text)) putPlain(roundSignificant(x, 16), 16, 'D', text);
+void pushPlain(double x, BackwardText& text) {
+  if (!pushSpecial(x, text)) pushPlain(roundSignificant(x, 16), 16, 'D', text);
 }
 
 // The decimal that rounding to `places` decimals produced, `whole` being
 // that value times 10^places (a whole number below 2^53): written like a
 // plain form, without a zero before the point and without trailing zeros.
-void putRoundedDecimal(double whole, int places, ShortText& text) {
+void pushRoundedDecimal(double whole, int places, BackwardText& text) {
   if (whole == 0) {
-    text.put(" 0", 2);
+    text.push(" 0");
     return;
   }
-  char digits[24];
-  char* const end = digits + sizeof digits;
-  const char* first =
-      digitsBefore(end, static_cast<uint64_t>(std::fabs(whole)));
-  const int count = static_cast<int>(end - first);
-  text.put(whole < 0 ? '-' : ' ');
-  const int integerDigits = count > places ? count - places : 0;
-  text.put(first, integerDigits);
-  // The fraction: leading zeros the digits do not cover, then the rest of
-  // the digits, without the zeros at its end.
-  const char* last = end;
-  while (last > first + integerDigits && last[-1] == '0') --last;
-  const int fractionDigits = static_cast<int>(last - first) - integerDigits;
-  if (fractionDigits > 0) {
-    text.put('.');
-    if (count < places) text.fill('0', places - count);
-    text.put(first + integerDigits, fractionDigits);
+  uint64_t n = static_cast<uint64_t>(std::fabs(whole));
+  int decimals = places;
+  while (decimals > 0 && n % 10 == 0) {
+    n /= 10;
+    --decimals;
   }
+  if (decimals > 0) {
+    text.pushDigits(n % kWholePowers[decimals], decimals);
+    text.push('.');
+    n /= kWholePowers[decimals];
+  }
+  if (n != 0 || decimals == 0) text.pushDigits(n);
+  text.push(whole < 0 ? '-' : ' ');
 }
 
 // Sign place, first significant digit, point, second digit (0 when there is
 // none), "E", the exponent's sign and two digits, from the plain form.
-void putShortExponent(const Decimal& d, ShortText& text) {
-  text.put(d.negative ? '-' : ' ');
-  text.put(d.digits[0]);
-  text.put('.');
-  text.put(d.count > 1 ? d.digits[1] : '0');
-  putExponent(text, 'E', d.exponent + d.count - 1);
+void pushShortExponent(const Decimal& d, BackwardText& text) {
+  pushExponent(text, 'E', d.count + d.exponent - 1);
+  const uint64_t firstTwo = d.count > 1
+                               ? d.digits / kWholePowers[d.count - 2]
+                               : d.digits * 10;
+  text.pushDigits(firstTwo, 2, 1);
+  text.push(d.negative ? '-' : ' ');
 }
 
 // The first four and the last four characters of a longer exponent form.
-std::string endsOfExponentForm(const ShortText& plain) {
+std::string endsOfExponentForm(const BackwardText& plain) {
   char text[8];
-  std::memcpy(text, plain.data(), 4);
-  std::memcpy(text + 4, plain.data() + plain.size() - 4, 4);
+  std::memcpy(text, plain.begin(), 4);
+  std::memcpy(text + 4, plain.end() - 4, 4);
   return std::string(text, sizeof text);
 }
 
@@ -362,13 +392,6 @@ bool roundQuickly(float x, int places, uint64_t& whole) {
   return true;
 }
 
-// The digits of `whole` in [first, end), at least `places` of them.
-const char* roundedDigits(uint64_t whole, int places, char* end) {
-  char* first = whole == 0 ? end : digitsBefore(end, whole);
-  while (end - first < places) *--first = '0';
-  return first;
-}
-
 // The fixed form from the exact expansion, for the values whose scaled
 // magnitude a 64-bit whole number does not hold.
 std::string exactFixedForm(float x, int decimals) {
@@ -386,46 +409,42 @@ std::string exactFixedForm(float x, int decimals) {
 }  // namespace
 
 std::string plainNumberText(float x) {
-  ShortText text;
-  putPlain(x, text);
+  BackwardText text;
+  pushPlain(x, text);
   return text.str();
 }
 
 std::string plainNumberText(double x) {
-  ShortText text;
-  putPlain(x, text);
+  BackwardText text;
+  pushPlain(x, text);
   return text.str();
 }
 
 std::string plainNumberText(int16_t n) {
-  char text[8];
-  char* const end = text + sizeof text;
-  const int magnitude = n < 0 ? -static_cast<int>(n) : n;
-  char* at = digitsBefore(end, static_cast<uint64_t>(magnitude));
-  *--at = n < 0 ? '-' : ' ';
-  return std::string(at, end);
+  BackwardText text;
+  text.pushDigits(static_cast<uint64_t>(std::abs(n)));
+  text.push(n < 0 ? '-' : ' ');
+  return text.str();
 }
 
 std::string printedNumberText(float x) {
-  ShortText text;
-  putPlain(x, text);
-  text.put(' ');
+  BackwardText text;
+  pushPlain(x, text);
+  text.append(' ');
   return text.str();
 }
 
 std::string printedNumberText(int16_t n) {
-  char text[8];
-  char* const end = text + sizeof text;
-  const int magnitude = n < 0 ? -static_cast<int>(n) : n;
-  char* at = digitsBefore(end - 1, static_cast<uint64_t>(magnitude));
-  *--at = n < 0 ? '-' : ' ';
-  end[-1] = ' ';
-  return std::string(at, end);
+  BackwardText text;
+  text.pushDigits(static_cast<uint64_t>(std::abs(n)));
+  text.push(n < 0 ? '-' : ' ');
+  text.append(' ');
+  return text.str();
 }
 
 std::string exactPlainNumberText(float x) {
-  ShortText text;
-  if (!putSpecial(x, text)) putPlain(roundSignificant(x, 7), 7, 'E', text);
+  BackwardText text;
+  if (!pushSpecial(x, text)) pushPlain(roundSignificant(x, 7), 7, 'E', text);
   return text.str();
 }
 
@@ -434,11 +453,13 @@ std::string maskForm(std::string_view mask, float x) {
   if (!std::isfinite(x)) return std::string(mask.size(), '*');
   uint64_t whole = 0;
   if (!roundQuickly(x, shape.places, whole)) return exactMaskForm(mask, x);
-  char digits[32];
-  char* const end = digits + sizeof digits;
-  const char* first = roundedDigits(whole, shape.places, end);
-  const char* point = end - shape.places;
-  return maskText(std::string_view(first, static_cast<size_t>(point - first)),
+  BackwardText digits;
+  digits.pushDigits(whole, shape.places);
+  const char* const point = digits.begin();
+  whole /= kWholePowers[shape.places];
+  if (whole != 0) digits.pushDigits(whole);
+  const size_t integerDigits = static_cast<size_t>(point - digits.begin());
+  return maskText(std::string_view(digits.begin(), integerDigits),
                   std::string_view(point, static_cast<size_t>(shape.places)),
                   x < 0, shape.before, mask.size());
 }
@@ -455,14 +476,16 @@ std::string exactMaskForm(std::string_view mask, float x) {
 std::string formatRatio8(float x) {
   if (!std::isfinite(x)) return "******";
   const float magnitude = std::fabs(x);
-  ShortText text;
+  BackwardText text;
   // Products with 10^6 and 10^4 are exact in double precision.
   if (magnitude <= 0.1f) {
-    putRoundedDecimal(std::nearbyint(double{x} * 1e6), 6, text);
+    pushRoundedDecimal(std::nearbyint(double{x} * 1e6), 6, text);
   } else if (magnitude < 1e5f) {
-    putRoundedDecimal(std::nearbyint(double{x} * 1e4), 4, text);
+    pushRoundedDecimal(std::nearbyint(double{x} * 1e4), 4, text);
   } else {
-    putShortExponent(roundSingle(x), text);
+    Decimal d;
+    roundSingle(x, d);
+    pushShortExponent(d, text);
     return text.str();
   }
   text.padCut(6);
@@ -473,13 +496,13 @@ std::string formatValue8(float x) {
   if (!std::isfinite(x)) return "********";
   if (x == 0) return "0      ";
   const float magnitude = std::fabs(x);
-  ShortText text;
+  BackwardText text;
   if (magnitude > 1.0f) {
     const double scaled = double{x} * 1e4;
     if (std::fabs(scaled) < 2147483648.0) {
-      putRoundedDecimal(std::nearbyint(scaled), 4, text);
+      pushRoundedDecimal(std::nearbyint(scaled), 4, text);
     } else {
-      putPlain(x, text);
+      pushPlain(x, text);
       if (text.size() > 8 && text.contains('E'))
         return endsOfExponentForm(text);
     }
@@ -487,18 +510,19 @@ std::string formatValue8(float x) {
     // Single precision throughout, so that a typed 0.051 shows as .051.
     const float scaled = x * 1e6f;
     const float down = std::floor(scaled);
-    putPlain(down / 1e6f, text);
+    pushPlain(down / 1e6f, text);
   } else if (magnitude > 0.000001f) {
-    putPlain(double{x} * 1e8, text);
+    pushPlain(double{x} * 1e8, text);
     text.padCut(5);
-    text.put("E-8", 3);
+    for (char c : {'E', '-', '8'}) text.append(c);
     return text.str();
   } else {
-    const Decimal d = roundSingle(x);
-    putPlain(d, 7, 'E', text);
+    Decimal d;
+    roundSingle(x, d);
+    pushPlain(d, 7, 'E', text);
     if (text.contains('E') && d.count >= 2) return endsOfExponentForm(text);
-    ShortText exponentForm;
-    putShortExponent(d, exponentForm);
+    BackwardText exponentForm;
+    pushShortExponent(d, exponentForm);
     return exponentForm.str();
   }
   text.padCut(8);
@@ -511,15 +535,14 @@ std::string fixedForm(float x, int decimals) {
     return "";
   uint64_t whole = 0;
   if (!roundQuickly(x, decimals, whole)) return exactFixedForm(x, decimals);
-  char digits[32];
-  char* const end = digits + sizeof digits;
-  const char* first = roundedDigits(whole, decimals + 1, end);
-  ShortText text;
-  if (x < 0 && whole != 0) text.put('-');
-  text.put(first, static_cast<int>(end - first) - decimals);
+  BackwardText text;
+  uint64_t rest = whole;
   if (decimals > 0) {
-    text.put('.');
-    text.put(end - decimals, decimals);
+    text.pushDigits(rest, decimals);
+    text.push('.');
+    rest /= kWholePowers[decimals];
   }
+  text.pushDigits(rest);
+  if (x < 0 && whole != 0) text.push('-');
   return text.str();
 }

@@ -241,7 +241,8 @@ std::vector<float> roundingBoundaries() {
     values.push_back(std::nextafter(values[i], kInf));
     values.push_back(std::nextafter(values[i], -kInf));
   }
-  for (size_t i = 0, n = values.size(); i < n; ++i) values.push_back(-values[i]);
+  for (size_t i = 0, n = values.size(); i < n; ++i)
+    values.push_back(-values[i]);
   return values;
 }
 
@@ -278,7 +279,8 @@ TEST(NumberForms, QuickRoundingAgreesWithTheExactExpansionAtBoundaries) {
 
 TEST(NumberForms, QuickRoundingAgreesWithTheExactExpansionOnASweep) {
   for (float x : sweptFloats(300000)) {
-    ASSERT_EQ(exactPlainNumberText(x), plainNumberText(x)) << std::hexfloat << x;
+    ASSERT_EQ(exactPlainNumberText(x), plainNumberText(x))
+        << std::hexfloat << x;
     ASSERT_EQ(exactMaskForm("#####.##", x), maskForm("#####.##", x))
         << std::hexfloat << x;
   }
