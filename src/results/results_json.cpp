@@ -90,8 +90,7 @@ class JsonWriter {
     if (isPlain(text)) {
       char* at = room(text.size() + 2);
       *at++ = '"';
-      std::memcpy(at, text.data(), text.size());
-      at += text.size();
+      at += text.copy(at, text.size());  // also where data() is null
       *at++ = '"';
       done(at);
       return;
