@@ -149,15 +149,18 @@ void PosixConsole::setRestoreSequence(const char* sequence) {
 }
 
 void PosixConsole::write(std::string_view text) {
-  // The common case first, the output a pipe or a file takes: a run writes
+  // The common case apart, the output a pipe or a file takes: a run writes
   // hundreds of short pieces, and most of them go straight to the buffer.
-  if (!editor_ && !outputIsTerminal_ && closedOutputError_ == 0 &&
-      !outputFailed_ && pendingSize_ + text.size() < kOutputBufferSize &&
-      !text.empty()) {
-    std::memcpy(pending_.data() + pendingSize_, text.data(), text.size());
-    pendingSize_ += text.size();
-    return;
-  }
+  if (editor_ || outputIsTerminal_ || closedOutputError_ != 0 ||
+      outputFailed_ || text.empty() ||
+      pendingSize_ + text.size() >= kOutputBufferSize)
+    return writeWithCare(text);
+  char* end = pending_.data() + pendingSize_;
+  pendingSize_ += text.size();
+  std::memcpy(end, text.data(), text.size());  // last: the call ends in it
+}
+
+void PosixConsole::writeWithCare(std::string_view text) {
   if (editor_) {
     const size_t end = text.rfind('\n');
     if (end == std::string_view::npos)

@@ -70,6 +70,9 @@ class PosixConsole : public Console {
   // Reads what standard input has onto `into`; false at its end.
   static bool readInput(std::string& into);
   void takeKey(int timeoutMilliseconds);
+  // write for a line editor, a terminal, an output that failed or a full
+  // buffer; kept out of write, so that write needs no registers saved.
+  [[gnu::noinline]] void writeWithCare(std::string_view text);
   // The program's own bytes, control sequences included.
   void writeBytes(std::string_view bytes);
   void flushOutput();

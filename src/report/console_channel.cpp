@@ -50,11 +50,12 @@ void ConsoleChannel::beginItem(int width) {
 }
 
 void ConsoleChannel::put(std::string_view text, int width) {
-  if (column_ + width <= kWidth) {
-    emit(text);
-    column_ += width;
-    return;
-  }
+  if (column_ + width > kWidth) return putWrapped(text);
+  column_ += width;
+  emit(text);
+}
+
+void ConsoleChannel::putWrapped(std::string_view text) {
   size_t start = 0;
   size_t at = 0;
   while (at < text.size()) {

@@ -47,6 +47,9 @@ class ConsoleChannel final : public ReportChannel {
   void emitLineEnd() override;
 
  private:
+  // put for a text that runs past column 80; kept out of put, so that put
+  // needs no registers saved.
+  [[gnu::noinline]] void putWrapped(std::string_view text);
   void beforeWaiting() {
     if (beforeWaiting_) beforeWaiting_();
   }

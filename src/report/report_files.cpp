@@ -54,20 +54,27 @@ void FileChannel::writeLine() {
 }
 
 void FileChannel::put(std::string_view text, int width) {
-  emit(text);
   column_ += width;
+  if (text.empty()) return;
+  const size_t at = lineSize_;
+  if (text.size() > line_.size() - at) return putGrowing(text);
+  // The copy comes last, so that the call ends in it: a line comes in many
+  // short pieces.
+  lineSize_ = at + text.size();
+  std::memcpy(line_.data() + at, text.data(), text.size());
 }
 
-void FileChannel::emit(std::string_view bytes) {
-  if (bytes.empty()) return;
-  const size_t size = lineSize_ + bytes.size();
-  if (size > line_.size()) line_.resize(std::max(size, 2 * line_.size()));
-  std::memcpy(line_.data() + lineSize_, bytes.data(), bytes.size());
-  lineSize_ = size;
+void FileChannel::putGrowing(std::string_view text) {
+  const size_t at = lineSize_;
+  lineSize_ += text.size();
+  line_.resize(std::max(lineSize_, 2 * line_.size()));
+  std::memcpy(line_.data() + at, text.data(), text.size());
 }
+
+void FileChannel::emit(std::string_view bytes) { put(bytes, 0); }
 
 void FileChannel::emitLineEnd() {
-  emit("\r\n");
+  put("\r\n", 0);
   writeLine();
 }
 

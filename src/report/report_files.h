@@ -35,6 +35,8 @@ class FileChannel final : public ReportChannel {
   std::string_view line() const {
     return std::string_view(line_.data(), lineSize_);
   }
+  // Kept out of put, so that put needs no registers saved.
+  [[gnu::noinline]] void putGrowing(std::string_view text);
   void writeLine();
   [[noreturn]] void fail(const std::string& why);
   std::unique_ptr<OutputFile> file_;
