@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "results/results_html.h"
@@ -37,12 +38,50 @@ long long tenthsOf(float x) {
 constexpr size_t kCoordinateRoom = 21;
 
 // Writes the coordinate's text from `at`; returns where it ends.
+// "00" to "99", for two digits at a time.
+struct DigitPairs {
+  char text[200] = {};
+  constexpr DigitPairs() {
+    for (int k = 0; k < 100; ++k) {
+      text[2 * k] = static_cast<char>('0' + k / 10);
+      text[2 * k + 1] = static_cast<char>('0' + k % 10);
+    }
+  }
+};
+constexpr DigitPairs kDigitPairs;
+
+// The picture's own coordinates, below 10^8 tenths, in 32-bit arithmetic
+// and two digits at a time: they are most of the picture's cost.
+char* putSmallCoordinate(char* at, uint32_t tenths) {
+  uint32_t whole = tenths / 10;
+  const size_t digits = whole < 10       ? 1
+                        : whole < 100    ? 2
+                        : whole < 1000   ? 3
+                        : whole < 10000  ? 4
+                        : whole < 100000 ? 5
+                        : whole < 1000000 ? 6
+                                          : 7;
+  char* const end = at + digits + 2;
+  end[-1] = static_cast<char>('0' + tenths % 10);
+  end[-2] = '.';
+  char* digit = end - 2;
+  while (whole >= 10) {
+    digit -= 2;
+    std::memcpy(digit, kDigitPairs.text + 2 * (whole % 100), 2);
+    whole /= 100;
+  }
+  if (digit != at) *--digit = static_cast<char>('0' + whole);
+  return end;
+}
+
 char* putCoordinate(char* at, float x) {
   const long long tenths = tenthsOf(x);
   unsigned long long magnitude =
       tenths < 0 ? 0 - static_cast<unsigned long long>(tenths)
                  : static_cast<unsigned long long>(tenths);
   if (tenths < 0) *at++ = '-';
+  if (magnitude < 100000000)
+    return putSmallCoordinate(at, static_cast<uint32_t>(magnitude));
   // The digits go from the last one back, so they are counted first: the
   // tenth and at least one before the point.
   size_t digits = 2;
@@ -61,17 +100,30 @@ char* putCoordinate(char* at, float x) {
   return end;
 }
 
+// A coordinate's text, made once where the picture names it several times
+// (a tick's height, a level's place).
+struct Coordinate {
+  explicit Coordinate(float x)
+      : size(static_cast<size_t>(putCoordinate(text, x) - text)) {}
+  char text[kCoordinateRoom];
+  size_t size;
+};
+
 // An attribute with a coordinate for its value: ` name="12.5"`.
-void appendAt(MarkupText& out, std::string_view name, float x) {
+void appendAt(MarkupText& out, std::string_view name, const Coordinate& c) {
   char* at = out.room(name.size() + kCoordinateRoom + 4);
   *at++ = ' ';
   std::memcpy(at, name.data(), name.size());
   at += name.size();
   *at++ = '=';
   *at++ = '"';
-  at = putCoordinate(at, x);
+  std::memcpy(at, c.text, c.size);
+  at += c.size;
   *at++ = '"';
   out.commit(at);
+}
+void appendAt(MarkupText& out, std::string_view name, float x) {
+  appendAt(out, name, Coordinate(x));
 }
 
 // Enough decimals that neighbouring ticks read differently.
@@ -208,21 +260,25 @@ void appendYAxis(MarkupText& svg, const EffectPlot& plot,
   appendAt(svg, "x2", kLeft);
   appendAt(svg, "y2", axis.bottom);
   svg += "/>\n";
+  // The places every tick shares: its grid line, its mark and its label.
+  const Coordinate left(kLeft), right(kWidth - kRight), markLeft(kLeft - 5),
+      labelRight(kLeft - 8);
   for (float t : axis.ticks) {
-    const float y = axis.yOf(t);
+    const float yValue = axis.yOf(t);
+    const Coordinate y(yValue);
     svg += "<line class=\"grid\"";
-    appendAt(svg, "x1", kLeft);
+    appendAt(svg, "x1", left);
     appendAt(svg, "y1", y);
-    appendAt(svg, "x2", kWidth - kRight);
+    appendAt(svg, "x2", right);
     appendAt(svg, "y2", y);
     svg += "/>\n<line";
-    appendAt(svg, "x1", kLeft - 5);
+    appendAt(svg, "x1", markLeft);
     appendAt(svg, "y1", y);
-    appendAt(svg, "x2", kLeft);
+    appendAt(svg, "x2", left);
     appendAt(svg, "y2", y);
     svg += "/>\n<text class=\"tick\"";
-    appendAt(svg, "x", kLeft - 8);
-    appendAt(svg, "y", y + 4);
+    appendAt(svg, "x", labelRight);
+    appendAt(svg, "y", yValue + 4);
     svg += '>';
     appendFixed(svg, t, axis.decimals);
     svg += "</text>\n";
@@ -247,35 +303,46 @@ std::string_view levelName(const EffectPanel& panel, size_t l) {
                                      : std::string_view();
 }
 
+// A level's place in its panel, named by its label, the curve and its
+// mark; `y` is the average's height, unused where the average is not finite.
+struct LevelPlace {
+  Coordinate x;
+  Coordinate y;
+};
+
 // The level names, the error bars, the curve and the point marks of a
 // panel, in that order: the names come before the curve, its marks after.
+// `places` is room the panels share.
 void appendLevels(MarkupText& svg, const EffectPlot& plot,
                   const PlotAxis& axis, const EffectPanel& panel, float x0,
-                  float panelWidth) {
+                  float panelWidth, std::vector<LevelPlace>& places) {
   const size_t levels = panel.averages.size();
   const float bar = barOf(panel);
+  const Coordinate labelY(axis.bottom + 16);
+  places.clear();
   for (size_t l = 0; l < levels; ++l) {
     const float x = levelX(x0, panelWidth, l, levels);
     const float v = panel.averages[l];
+    const bool drawn = std::isfinite(v);
+    places.push_back({Coordinate(x), Coordinate(drawn ? axis.yOf(v) : 0)});
     svg += "<text class=\"level\"";
-    appendAt(svg, "x", x);
-    appendAt(svg, "y", axis.bottom + 16);
+    appendAt(svg, "x", places[l].x);
+    appendAt(svg, "y", labelY);
     svg += '>';
     appendEscaped(svg, levelName(panel, l));
     svg += "</text>\n";
-    if (std::isfinite(v) && bar > 0)
+    if (drawn && bar > 0)
       appendErrorBar(svg, x, axis.yOf(v + bar), axis.yOf(v - bar));
   }
   svg += "<polyline class=\"effect\" points=\"";
   bool first = true;
   for (size_t l = 0; l < levels; ++l) {
-    const float v = panel.averages[l];
-    if (!std::isfinite(v)) continue;
+    if (!std::isfinite(panel.averages[l])) continue;
     if (!first) svg += ' ';
     first = false;
-    appendCoordinate(svg, levelX(x0, panelWidth, l, levels));
+    svg.append(places[l].x.text, places[l].x.size);
     svg += ',';
-    appendCoordinate(svg, axis.yOf(v));
+    svg.append(places[l].y.text, places[l].y.size);
   }
   svg += "\"/>\n";
   for (size_t l = 0; l < levels; ++l) {
@@ -283,8 +350,8 @@ void appendLevels(MarkupText& svg, const EffectPlot& plot,
     if (!std::isfinite(v)) continue;
     // Each point names its level and value for a screen reader.
     svg += "<circle";
-    appendAt(svg, "cx", levelX(x0, panelWidth, l, levels));
-    appendAt(svg, "cy", axis.yOf(v));
+    appendAt(svg, "cx", places[l].x);
+    appendAt(svg, "cy", places[l].y);
     svg += " r=\"3.5\" aria-label=\"";
     appendEscaped(svg, levelName(panel, l));
     svg += ": ";
@@ -295,15 +362,16 @@ void appendLevels(MarkupText& svg, const EffectPlot& plot,
 
 // Panel k: its frame, title, overall line and levels.
 void appendPanel(MarkupText& svg, const EffectPlot& plot, const PlotAxis& axis,
-                 size_t k, float panelWidth) {
+                 size_t k, float panelWidth, std::vector<LevelPlace>& places) {
   const EffectPanel& panel = plot.panels[k];
   const float x0 =
       kLeft + kGap / 2 + static_cast<float>(k) * (panelWidth + kGap);
   const float x1 = x0 + panelWidth;
+  const Coordinate left(x0);
   svg +=
       panel.pooled ? "<g class=\"panel pooled\">\n" : "<g class=\"panel\">\n";
   svg += "<rect class=\"frame\"";
-  appendAt(svg, "x", x0);
+  appendAt(svg, "x", left);
   appendAt(svg, "y", axis.top);
   appendAt(svg, "width", panelWidth);
   appendAt(svg, "height", axis.bottom - axis.top);
@@ -314,13 +382,13 @@ void appendPanel(MarkupText& svg, const EffectPlot& plot, const PlotAxis& axis,
   appendEscaped(svg, panel.title);
   if (panel.pooled) svg += " (pooled)";
   svg += "</text>\n<line class=\"overall\"";
-  const float yOverall = axis.yOf(plot.overall);
-  appendAt(svg, "x1", x0);
+  const Coordinate yOverall(axis.yOf(plot.overall));
+  appendAt(svg, "x1", left);
   appendAt(svg, "y1", yOverall);
   appendAt(svg, "x2", x1);
   appendAt(svg, "y2", yOverall);
   svg += "/>\n";
-  appendLevels(svg, plot, axis, panel, x0, panelWidth);
+  appendLevels(svg, plot, axis, panel, x0, panelWidth, places);
   svg += "</g>\n";
 }
 
@@ -348,7 +416,8 @@ void appendEffectPlotSvg(MarkupText& svg, const EffectPlot& plot) {
   const float panelWidth =
       (kWidth - kLeft - kRight - kGap * static_cast<float>(count)) /
       static_cast<float>(count);
+  std::vector<LevelPlace> places;
   for (size_t k = 0; k < plot.panels.size(); ++k)
-    appendPanel(svg, plot, axis, k, panelWidth);
+    appendPanel(svg, plot, axis, k, panelWidth, places);
   appendLegend(svg, plot);
 }
