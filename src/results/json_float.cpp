@@ -91,16 +91,17 @@ bool shortestOnTheGrid(const Scaled& s, Decimal& out) {
   const auto least = static_cast<std::uint64_t>(scaledLow >> s.shift) + 1;
   auto most = static_cast<std::uint64_t>(scaledHigh >> s.shift);
   if (least > most) return false;
-  // The coarsest grid of 10^step that still has a point inside.
-  auto whole = static_cast<std::uint64_t>(scaledX >> s.shift);
-  std::uint64_t step = 1;
+  // The coarsest grid of 10^removed that still has a point inside, and
+  // its points from `lowest` to `most` in its own steps.
+  std::uint64_t lowest = least;
   int removed = 0;
-  while (most / 10 * step * 10 >= least) {
+  while (most / 10 >= (lowest + 9) / 10) {
     most /= 10;
-    whole /= 10;
-    step *= 10;
+    lowest = (lowest + 9) / 10;
     ++removed;
   }
+  const std::uint64_t step = kPowersOfTen[removed];
+  const auto whole = static_cast<std::uint64_t>(scaledX >> s.shift) / step;
   // The grid point below x or the one above, whichever is nearer; their
   // middle is a tie that grisu2 may break either way.
   const Int rest = scaledX - (Int{whole * step} << s.shift);
@@ -111,7 +112,7 @@ bool shortestOnTheGrid(const Scaled& s, Decimal& out) {
       twiceRest > gridStep ? twiceRest - gridStep : gridStep - twiceRest;
   if (offTie < tieMargin) return false;
   std::uint64_t digits = twiceRest > gridStep ? whole + 1 : whole;
-  if (digits * step < least) ++digits;
+  if (digits < lowest) ++digits;
   if (digits > most) --digits;
   out.digits = digits;
   out.exponent = removed - s.scale;
@@ -138,9 +139,9 @@ bool shortestDecimal(std::uint32_t bits, Decimal& out) {
   return shortestOnTheGrid<Wide>(s, out);
 }
 
-// The decimal digits of `value` (eleven at most) from `first` on, where
+// The decimal digits of `value` (ten at most) from `first` on, where
 // there is room for 16 characters; returns their number. Two digits a step.
-int writeDigits(char* first, std::uint64_t value) {
+int writeDigits(char* first, std::uint32_t value) {
   static constexpr char kPairs[] =
       "00010203040506070809101112131415161718192021222324"
       "25262728293031323334353637383940414243444546474849"
@@ -149,7 +150,7 @@ int writeDigits(char* first, std::uint64_t value) {
   char digits[32];
   char* at = digits + 16;
   while (value >= 100) {
-    const std::uint64_t pair = value % 100;
+    const std::uint32_t pair = value % 100;
     value /= 100;
     at -= 2;
     std::memcpy(at, kPairs + 2 * pair, 2);
@@ -177,7 +178,9 @@ char* writeJsonFloat(char* first, float x) {
   if (!shortestDecimal(bits & 0x7FFFFFFF, decimal))
     return nlohmann::detail::to_chars(first, first + kJsonFloatRoom, x);
   if (bits >> 31) *first++ = '-';
-  const int length = writeDigits(first, decimal.digits);
+  // Nine digits tell every float apart, so the shortest has no more.
+  const int length =
+      writeDigits(first, static_cast<std::uint32_t>(decimal.digits));
   // nlohmann's own layout of the digits: "2.0", "0.001", "1.5e-07".
   return nlohmann::detail::dtoa_impl::format_buffer(
       first, length, decimal.exponent, -4,
