@@ -119,6 +119,54 @@ int unitDecimals(const RunResults& r) {
   return decimals;
 }
 
+// Why a run that did not complete ended, with its stop's lines.
+void stopBlock(const RunResults& r, MarkupText& out) {
+  out += "<div class=\"stop\" id=\"stop\">\n<p><strong>";
+  if (r.status == RunStatus::kStopped) {
+    out += "The run was stopped by a check of the program";
+  } else if (!r.stopSignal.empty()) {
+    out += "The run was ended by ";
+    appendEscaped(out, r.stopSignal);
+  } else {
+    out += "The run ended early: an input ended or a file failed";
+  }
+  out += "</strong> (exit status ";
+  out.appendInteger(r.exitStatus);
+  out += "). The sections below show what was computed until then.</p>\n";
+  if (!r.stopLines.empty() || !r.stopDetail.empty()) {
+    out += "<pre>";
+    for (const std::string& line : r.stopLines) {
+      appendEscaped(out, trimmedView(line));
+      out += '\n';
+    }
+    if (!r.stopDetail.empty()) {
+      appendEscaped(out, r.stopDetail);
+      out += '\n';
+    }
+    out += "</pre>\n";
+  }
+  out += "</div>\n";
+}
+
+// The data file's warnings, one line each.
+void warningsBlock(const RunResults& r, MarkupText& out) {
+  out += "<div class=\"warnings\" id=\"warnings\">\n<p><strong>";
+  out += r.dataWarnings.size() == 1 ? "The data file has a warning"
+                                    : "The data file has warnings";
+  out += "</strong>: its items were read by the rules of the data file, "
+         "which may not be what was meant.</p>\n<ul>\n";
+  for (const DataWarning& warning : r.dataWarnings) {
+    out += "<li>";
+    appendEscaped(out, warning.file);
+    out += " line ";
+    out.appendInteger(warning.line);
+    out += ": ";
+    appendEscaped(out, warning.text);
+    out += "</li>\n";
+  }
+  out += "</ul>\n</div>\n";
+}
+
 void titleBlock(const RunResults& r, MarkupText& out) {
   out += "<header>\n<h1>";
   esc(out, r.plan.experimentTitle);
@@ -155,50 +203,8 @@ void titleBlock(const RunResults& r, MarkupText& out) {
   out.appendInteger(r.exitStatus);
   out += ")</dd>\n";
   out += "</dl>\n";
-  if (r.status != RunStatus::kCompleted) {
-    out += "<div class=\"stop\" id=\"stop\">\n<p><strong>";
-    if (r.status == RunStatus::kStopped) {
-      out += "The run was stopped by a check of the program";
-    } else if (!r.stopSignal.empty()) {
-      out += "The run was ended by ";
-      appendEscaped(out, r.stopSignal);
-    } else {
-      out += "The run ended early: an input ended or a file failed";
-    }
-    out += "</strong> (exit status ";
-    out.appendInteger(r.exitStatus);
-    out += "). The sections below show what was computed until then.</p>\n";
-    if (!r.stopLines.empty() || !r.stopDetail.empty()) {
-      out += "<pre>";
-      for (const std::string& line : r.stopLines) {
-        appendEscaped(out, trimmedView(line));
-        out += '\n';
-      }
-      if (!r.stopDetail.empty()) {
-        appendEscaped(out, r.stopDetail);
-        out += '\n';
-      }
-      out += "</pre>\n";
-    }
-    out += "</div>\n";
-  }
-  if (!r.dataWarnings.empty()) {
-    out += "<div class=\"warnings\" id=\"warnings\">\n<p><strong>";
-    out += r.dataWarnings.size() == 1 ? "The data file has a warning"
-                                      : "The data file has warnings";
-    out += "</strong>: its items were read by the rules of the data file, "
-           "which may not be what was meant.</p>\n<ul>\n";
-    for (const DataWarning& warning : r.dataWarnings) {
-      out += "<li>";
-      appendEscaped(out, warning.file);
-      out += " line ";
-      out.appendInteger(warning.line);
-      out += ": ";
-      appendEscaped(out, warning.text);
-      out += "</li>\n";
-    }
-    out += "</ul>\n</div>\n";
-  }
+  if (r.status != RunStatus::kCompleted) stopBlock(r, out);
+  if (!r.dataWarnings.empty()) warningsBlock(r, out);
   out += "</header>\n";
 }
 
