@@ -1,5 +1,6 @@
 #include "run/number_forms.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -164,15 +165,20 @@ bool roundSevenDigitsQuickly(float x, Decimal& result) {
   else if (scaled < 1e6 && scale < kExactPowers)
     scaled = timesPowerOfTen(magnitude, ++scale);
   if (!(scaled >= 1e6 && scaled < 1e7)) return false;
-  uint64_t whole = static_cast<uint64_t>(scaled);
+  // Below 10^7 the digits fit 32 bits, whose divisions cost less.
+  uint32_t whole = static_cast<uint32_t>(scaled);
   const double fraction = scaled - static_cast<double>(whole);
   if (std::fabs(fraction - 0.5) < 1e-7) return false;
   if (fraction > 0.5) ++whole;
   result.negative = x < 0;
-  result.digits = whole;
   result.count = whole == 10000000 ? 8 : 7;
   result.exponent = -scale;
-  dropTrailingZeros(result);
+  while (whole % 10 == 0) {
+    whole /= 10;
+    --result.count;
+    ++result.exponent;
+  }
+  result.digits = whole;
   return true;
 }
 
@@ -274,23 +280,25 @@ void pushPlain(double x, BackwardText& text) {
 }
 
 // The decimal that rounding to `places` decimals produced, `whole` being
-// that value times 10^places (a whole number below 2^53): written like a
-// plain form, without a zero before the point and without trailing zeros.
+// that value times 10^places (a whole number below 2^31, whose divisions
+// cost less in 32 bits): written like a plain form, without a zero before
+// the point and without trailing zeros.
 void pushRoundedDecimal(double whole, int places, BackwardText& text) {
   if (whole == 0) {
     text.push(" 0");
     return;
   }
-  uint64_t n = static_cast<uint64_t>(std::fabs(whole));
+  uint32_t n = static_cast<uint32_t>(std::fabs(whole));
   int decimals = places;
   while (decimals > 0 && n % 10 == 0) {
     n /= 10;
     --decimals;
   }
   if (decimals > 0) {
-    text.pushDigits(n % kWholePowers[decimals], decimals);
+    const uint32_t scale = static_cast<uint32_t>(kWholePowers[decimals]);
+    text.pushDigits(n % scale, decimals);
     text.push('.');
-    n /= kWholePowers[decimals];
+    n /= scale;
   }
   if (n != 0 || decimals == 0) text.pushDigits(n);
   text.push(whole < 0 ? '-' : ' ');
@@ -320,21 +328,22 @@ std::string endsOfExponentForm(const BackwardText& plain) {
 std::string maskText(std::string_view integer, std::string_view fraction,
                      bool negative, int before, size_t width) {
   const int needed = (negative ? 1 : 0) + static_cast<int>(integer.size());
-  std::string text;
-  if (needed > before) {
-    text += '%';
-  } else {
-    const bool zero = integer.empty() && needed < before;
-    const size_t body = static_cast<size_t>(needed) + (zero ? 1 : 0) +
-                        (fraction.empty() ? 0 : 1 + fraction.size());
-    text.assign(width - body, ' ');
-    if (zero) integer = "0";
-  }
-  if (negative) text += '-';
-  text += integer;
+  const bool overflow = needed > before;
+  const bool zero = !overflow && integer.empty() && needed < before;
+  const size_t body = (overflow ? 1 : 0) + static_cast<size_t>(needed) +
+                      (zero ? 1 : 0) +
+                      (fraction.empty() ? 0 : 1 + fraction.size());
+  // One string of its final size, the blanks before the body in place.
+  const size_t size = overflow ? body : width;
+  std::string text(size, ' ');
+  char* at = &text[size - body];
+  if (overflow) *at++ = '%';
+  if (negative) *at++ = '-';
+  if (zero) *at++ = '0';
+  at = std::copy(integer.begin(), integer.end(), at);
   if (!fraction.empty()) {
-    text += '.';
-    text += fraction;
+    *at++ = '.';
+    std::copy(fraction.begin(), fraction.end(), at);
   }
   return text;
 }
