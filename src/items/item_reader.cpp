@@ -102,17 +102,11 @@ void ItemReader::lineTooLong() {
               std::to_string(kMaxLineLength) + " characters");
 }
 
-void ItemReader::needLine() {
-  if (!haveLine_ && !loadLine())
-    failRun("Input past end of file",
-            name_.empty() ? ""
-                          : "l9static: " + name_ +
-                                " ends before all its items were read");
-}
-
-bool ItemReader::atEnd() {
-  if (haveLine_) return false;
-  return !loadLine();
+void ItemReader::pastTheEnd() {
+  failRun("Input past end of file",
+          name_.empty() ? ""
+                        : "l9static: " + name_ +
+                              " ends before all its items were read");
 }
 
 void ItemReader::skipBlanks() {

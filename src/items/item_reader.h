@@ -55,7 +55,7 @@ class ItemReader : public ItemSource {
   const std::string& name() const { return name_; }
 
   // True when the file holds no further item.
-  bool atEnd() override;
+  bool atEnd() override { return !haveLine_ && !loadLine(); }
 
  private:
   // Makes the next line current; false at the end of the file.
@@ -64,7 +64,10 @@ class ItemReader : public ItemSource {
   void endLineAt(const char* begin, const char* stop);
   // Reads the next block of the file; false at its end.
   bool fill();
-  void needLine();
+  void needLine() {
+    if (!haveLine_ && !loadLine()) pastTheEnd();
+  }
+  [[noreturn]] void pastTheEnd();
   [[noreturn]] void lineTooLong();
   void skipBlanks();
   // After an item: a comma or the line end that follows is taken with it.

@@ -19,6 +19,7 @@ struct Blanks {
   char text[128];
 };
 constexpr Blanks kBlanks;
+constexpr int kBlankRun = static_cast<int>(sizeof kBlanks.text);
 
 }  // namespace
 
@@ -30,10 +31,16 @@ void ReportChannel::put(std::string_view text, int width) {
 void ReportChannel::putBlanksTo(int target) {
   // Count the blanks first: on the screen a tab beyond column 80 wraps its
   // blanks onto the next line, so the column never reaches the target.
-  for (int left = target - column_; left > 0;) {
-    int count = std::min(left, static_cast<int>(sizeof kBlanks.text));
+  const int left = target - column_;
+  if (left > kBlankRun) return putBlankRuns(left);
+  if (left > 0)
+    put(std::string_view(kBlanks.text, static_cast<size_t>(left)), left);
+}
+
+void ReportChannel::putBlankRuns(int left) {
+  for (; left > 0; left -= kBlankRun) {
+    const int count = std::min(left, kBlankRun);
     put(std::string_view(kBlanks.text, static_cast<size_t>(count)), count);
-    left -= count;
   }
 }
 

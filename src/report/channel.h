@@ -39,6 +39,9 @@ class ReportChannel {
   virtual void put(std::string_view text, int width);
   // Blanks up to column `target` (counted from 0).
   void putBlanksTo(int target);
+  // More blanks than one piece holds; kept out of putBlanksTo, so that the
+  // common tab needs no registers saved.
+  [[gnu::noinline]] void putBlankRuns(int count);
   // Whether a zone move that leaves less than a zone on an 80-column line
   // starts a new line instead.
   virtual bool zonesWrap() const { return false; }
