@@ -28,6 +28,21 @@ TEST(Channel, TabRule) {
   EXPECT_EQ("", low.text());
 }
 
+// Blanks go out in pieces of at most 128: tabs of a piece, just under and
+// just over one, and of several pieces give every blank.
+TEST(Channel, LongTabsGiveEveryBlank) {
+  for (int blanks : {1, 127, 128, 129, 256, 257, 500}) {
+    StringChannel ch;
+    ch.writeText("x");
+    ch.tabTo(blanks + 2);
+    ch.writeText("|");
+    EXPECT_EQ("x" + std::string(static_cast<size_t>(blanks), ' ') + "|",
+              ch.text())
+        << blanks;
+    EXPECT_EQ(blanks + 2, ch.column());
+  }
+}
+
 TEST(Channel, NumbersInPrintedFormAndMasks) {
   StringChannel ch;
   ch.writeText("N =");
