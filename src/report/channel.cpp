@@ -51,13 +51,15 @@ void ReportChannel::writeText(std::string_view text) {
 }
 
 void ReportChannel::writeNumber(float x) {
-  std::string text = printedNumberText(x);
+  const NumberText number = printedNumberChars(x);
+  const std::string_view text = number.view();
   beginItem(static_cast<int>(text.size()));
   put(text, static_cast<int>(text.size()));
 }
 
 void ReportChannel::writeNumber(int16_t n) {
-  std::string text = printedNumberText(n);
+  const NumberText number = printedNumberChars(n);
+  const std::string_view text = number.view();
   beginItem(static_cast<int>(text.size()));
   put(text, static_cast<int>(text.size()));
 }

@@ -40,14 +40,23 @@ constexpr uint64_t kWholePowers[] = {
     10000000000000u,     100000000000000u,     1000000000000000u,
     10000000000000000u,  100000000000000000u};
 
+}  // namespace
+
 // A number's text written from its last character back to its first, so
 // that the digits come straight out of a whole number, with no buffer and
 // no string pieces between; blanks can still follow it. Every form here is
 // far shorter than the room on either side. The loops write through a
 // local pointer: a char store could alias the member, which the compiler
 // would otherwise load again for every character.
-class BackwardText {
+class NumberText::Writer {
  public:
+  explicit Writer(NumberText& text)
+      : text_(text),
+        first_(text.chars_ + NumberText::kStart),
+        end_(text.chars_ + NumberText::kStart) {}
+  Writer(const Writer&) = delete;
+  Writer& operator=(const Writer&) = delete;
+
   void push(char c) { *--first_ = c; }
   void push(const char* text) {
     for (const char* end = text + std::strlen(text); end > text;) push(*--end);
@@ -97,13 +106,28 @@ class BackwardText {
   bool contains(char c) const {
     return std::memchr(first_, c, static_cast<size_t>(size())) != nullptr;
   }
+  void clear() { first_ = end_ = text_.chars_ + NumberText::kStart; }
+  // Only the first `count` and the last `count` characters.
+  void keepEnds(int count) {
+    std::memmove(first_ + count, end_ - count, static_cast<size_t>(count));
+    end_ = first_ + 2 * count;
+  }
   std::string str() const { return std::string(first_, end_); }
+  // Marks the text written as the number's text.
+  void finish() {
+    text_.first_ = static_cast<unsigned char>(first_ - text_.chars_);
+    text_.end_ = static_cast<unsigned char>(end_ - text_.chars_);
+  }
 
  private:
-  char chars_[96];
-  char* first_ = chars_ + 64;
-  char* end_ = chars_ + 64;
+  NumberText& text_;
+  char* first_;
+  char* end_;
 };
+
+namespace {
+
+using BackwardText = NumberText::Writer;
 
 // Powers of ten that a double holds exactly.
 constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,
@@ -315,14 +339,6 @@ void pushShortExponent(const Decimal& d, BackwardText& text) {
   text.push(d.negative ? '-' : ' ');
 }
 
-// The first four and the last four characters of a longer exponent form.
-std::string endsOfExponentForm(const BackwardText& plain) {
-  char text[8];
-  std::memcpy(text, plain.begin(), 4);
-  std::memcpy(text + 4, plain.end() - 4, 4);
-  return std::string(text, sizeof text);
-}
-
 // What the field of a mask shows for a rounded value: `integer` without
 // leading zeros (empty for none), `fraction` with one digit per decimal.
 std::string maskText(std::string_view integer, std::string_view fraction,
@@ -415,44 +431,79 @@ std::string exactFixedForm(float x, int decimals) {
   return text;
 }
 
+// The eight characters of a value below 1E-06 in size: its plain form cut
+// to four characters and its exponent where it has two digits or more,
+// else the short exponent form.
+void pushTinyValue8(float x, BackwardText& text) {
+  Decimal d;
+  roundSingle(x, d);
+  pushPlain(d, 7, 'E', text);
+  if (text.contains('E') && d.count >= 2) {
+    text.keepEnds(4);
+    return;
+  }
+  text.clear();
+  pushShortExponent(d, text);
+}
+
 }  // namespace
 
+std::string_view NumberText::view() const {
+  return std::string_view(chars_ + first_, static_cast<size_t>(end_ - first_));
+}
+
 std::string plainNumberText(float x) {
-  BackwardText text;
+  NumberText chars;
+  BackwardText text(chars);
   pushPlain(x, text);
   return text.str();
 }
 
 std::string plainNumberText(double x) {
-  BackwardText text;
+  NumberText chars;
+  BackwardText text(chars);
   pushPlain(x, text);
   return text.str();
 }
 
 std::string plainNumberText(int16_t n) {
-  BackwardText text;
+  NumberText chars;
+  BackwardText text(chars);
   text.pushDigits(static_cast<uint64_t>(std::abs(n)));
   text.push(n < 0 ? '-' : ' ');
   return text.str();
+}
+
+NumberText printedNumberChars(float x) {
+  NumberText number;
+  BackwardText text(number);
+  pushPlain(x, text);
+  text.append(' ');
+  text.finish();
+  return number;
+}
+
+NumberText printedNumberChars(int16_t n) {
+  NumberText number;
+  BackwardText text(number);
+  text.pushDigits(static_cast<uint64_t>(std::abs(n)));
+  text.push(n < 0 ? '-' : ' ');
+  text.append(' ');
+  text.finish();
+  return number;
 }
 
 std::string printedNumberText(float x) {
-  BackwardText text;
-  pushPlain(x, text);
-  text.append(' ');
-  return text.str();
+  return std::string(printedNumberChars(x).view());
 }
 
 std::string printedNumberText(int16_t n) {
-  BackwardText text;
-  text.pushDigits(static_cast<uint64_t>(std::abs(n)));
-  text.push(n < 0 ? '-' : ' ');
-  text.append(' ');
-  return text.str();
+  return std::string(printedNumberChars(n).view());
 }
 
 std::string exactPlainNumberText(float x) {
-  BackwardText text;
+  NumberText chars;
+  BackwardText text(chars);
   if (!pushSpecial(x, text)) pushPlain(roundSignificant(x, 7), 7, 'E', text);
   return text.str();
 }
@@ -462,7 +513,8 @@ std::string maskForm(std::string_view mask, float x) {
   if (!std::isfinite(x)) return std::string(mask.size(), '*');
   uint64_t whole = 0;
   if (!roundQuickly(x, shape.places, whole)) return exactMaskForm(mask, x);
-  BackwardText digits;
+  NumberText chars;
+  BackwardText digits(chars);
   digits.pushDigits(whole, shape.places);
   const char* const point = digits.begin();
   whole /= kWholePowers[shape.places];
@@ -482,60 +534,71 @@ std::string exactMaskForm(std::string_view mask, float x) {
   return maskText(integer, fraction, x < 0, shape.before, mask.size());
 }
 
-std::string formatRatio8(float x) {
-  if (!std::isfinite(x)) return "******";
+NumberText formatRatio8Chars(float x) {
+  NumberText number;
+  BackwardText text(number);
   const float magnitude = std::fabs(x);
-  BackwardText text;
   // Products with 10^6 and 10^4 are exact in double precision.
-  if (magnitude <= 0.1f) {
+  if (!std::isfinite(x)) {
+    text.push("******");
+  } else if (magnitude <= 0.1f) {
     pushRoundedDecimal(std::nearbyint(double{x} * 1e6), 6, text);
+    text.padCut(6);
   } else if (magnitude < 1e5f) {
     pushRoundedDecimal(std::nearbyint(double{x} * 1e4), 4, text);
+    text.padCut(6);
   } else {
     Decimal d;
     roundSingle(x, d);
     pushShortExponent(d, text);
-    return text.str();
   }
-  text.padCut(6);
-  return text.str();
+  text.finish();
+  return number;
 }
 
-std::string formatValue8(float x) {
-  if (!std::isfinite(x)) return "********";
-  if (x == 0) return "0      ";
+std::string formatRatio8(float x) {
+  return std::string(formatRatio8Chars(x).view());
+}
+
+NumberText formatValue8Chars(float x) {
+  NumberText number;
+  BackwardText text(number);
   const float magnitude = std::fabs(x);
-  BackwardText text;
-  if (magnitude > 1.0f) {
+  if (!std::isfinite(x)) {
+    text.push("********");
+  } else if (x == 0) {
+    text.push("0      ");
+  } else if (magnitude > 1.0f) {
     const double scaled = double{x} * 1e4;
     if (std::fabs(scaled) < 2147483648.0) {
       pushRoundedDecimal(std::nearbyint(scaled), 4, text);
+      text.padCut(8);
     } else {
       pushPlain(x, text);
       if (text.size() > 8 && text.contains('E'))
-        return endsOfExponentForm(text);
+        text.keepEnds(4);
+      else
+        text.padCut(8);
     }
   } else if (magnitude > 0.0001f) {
     // Single precision throughout, so that a typed 0.051 shows as .051.
     const float scaled = x * 1e6f;
     const float down = std::floor(scaled);
     pushPlain(down / 1e6f, text);
+    text.padCut(8);
   } else if (magnitude > 0.000001f) {
     pushPlain(double{x} * 1e8, text);
     text.padCut(5);
     for (char c : {'E', '-', '8'}) text.append(c);
-    return text.str();
   } else {
-    Decimal d;
-    roundSingle(x, d);
-    pushPlain(d, 7, 'E', text);
-    if (text.contains('E') && d.count >= 2) return endsOfExponentForm(text);
-    BackwardText exponentForm;
-    pushShortExponent(d, exponentForm);
-    return exponentForm.str();
+    pushTinyValue8(x, text);
   }
-  text.padCut(8);
-  return text.str();
+  text.finish();
+  return number;
+}
+
+std::string formatValue8(float x) {
+  return std::string(formatValue8Chars(x).view());
 }
 
 std::string fixedForm(float x, int decimals) {
@@ -544,7 +607,8 @@ std::string fixedForm(float x, int decimals) {
     return "";
   uint64_t whole = 0;
   if (!roundQuickly(x, decimals, whole)) return exactFixedForm(x, decimals);
-  BackwardText text;
+  NumberText chars;
+  BackwardText text(chars);
   uint64_t rest = whole;
   if (decimals > 0) {
     text.pushDigits(rest, decimals);

@@ -7,6 +7,23 @@
 
 // The text forms of numbers. Digits are made here and nowhere else.
 
+// A number's text held in place, for writers that take a string_view: the
+// forms below without a std::string, which costs more than the digits when
+// a table writes hundreds of numbers.
+class NumberText {
+ public:
+  class Writer;
+  std::string_view view() const;
+
+ private:
+  // Where the writer starts: it writes digits backwards from here and
+  // blanks forwards.
+  static constexpr int kStart = 32;
+  char chars_[48] = {};
+  unsigned char first_ = kStart;
+  unsigned char end_ = kStart;
+};
+
 // Plain form of a single-precision value: a sign place ("-" or a blank),
 // then at most 7 significant digits taken from the exact decimal value with
 // a half rounding away from zero; fixed form while the digits stay within 7
@@ -27,6 +44,10 @@ std::string printedNumberText(float x);
 std::string printedNumberText(int16_t n);
 template <typename T>
 std::string printedNumberText(T) = delete;
+NumberText printedNumberChars(float x);
+NumberText printedNumberChars(int16_t n);
+template <typename T>
+NumberText printedNumberChars(T) = delete;
 
 // x through a mask of "#" characters around a point ("#####.##"): rounded to
 // the mask's decimals (halves away from zero), right-aligned, a "0" before
@@ -37,9 +58,11 @@ std::string maskForm(std::string_view mask, float x);
 // Six characters for S/N ratios and analysis-of-variance values; the
 // exponent forms for 1E+05 and up take eight.
 std::string formatRatio8(float x);
+NumberText formatRatio8Chars(float x);
 
 // Eight characters for measured values and settings-report values.
 std::string formatValue8(float x);
+NumberText formatValue8Chars(float x);
 
 // x with `decimals` (0 to 7) fixed decimals and no padding, for the results
 // page: "-6.45", "0.13", a half rounding away from zero on the exact value.

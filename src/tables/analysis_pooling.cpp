@@ -26,10 +26,10 @@ void writePooledErrorLine(ReportChannel& channel, const AnovaResult& anova) {
   channel.writeText(" DEG-FREE FOR ERROR =");
   channel.writeNumber(anova.DOFERR);
   channel.writeText(" POOLED ERRSQ =");
-  channel.writeText(formatRatio8(anova.POOLERRSQ));
+  channel.writeText(formatRatio8Chars(anova.POOLERRSQ).view());
   channel.tabTo(50);
   channel.writeText("MEAN (POOLED) SQ ERR =");
-  channel.writeText(formatRatio8(anova.MEANSQERR));
+  channel.writeText(formatRatio8Chars(anova.MEANSQERR).view());
   channel.endLine();
 }
 
@@ -37,9 +37,9 @@ void writeUnpooledErrorLine(ReportChannel& channel, const AnovaResult& anova) {
   channel.writeText(" DEG-FREE FOR ERROR =");
   channel.writeNumber(anova.DOFERR);
   channel.writeText(" UNPOOLED ERRSQ =");
-  channel.writeText(formatRatio8(anova.POOLERRSQ));
+  channel.writeText(formatRatio8Chars(anova.POOLERRSQ).view());
   channel.writeText("   MEAN (UNPOOLED) SQ ERR =");
-  channel.writeText(formatRatio8(anova.MEANSQERR));
+  channel.writeText(formatRatio8Chars(anova.MEANSQERR).view());
   channel.endLine();
 }
 
@@ -114,7 +114,7 @@ void writeTable49Body(const ExperimentPlan& plan, const FactorEffects& effects,
     };
     auto averageCell = [&](int l) {
       file9.tabTo(53);
-      file9.writeText(formatRatio8(M[f][l]));
+      file9.writeText(formatRatio8Chars(M[f][l]).view());
     };
     auto lineEnd = [&]() {
       file9.tabTo(83);
@@ -135,7 +135,7 @@ void writeTable49Body(const ExperimentPlan& plan, const FactorEffects& effects,
     }
     averageCell(2);
     file9.tabTo(62);
-    file9.writeText(formatRatio8(anova.MEANSQ[f]));
+    file9.writeText(formatRatio8Chars(anova.MEANSQ[f]).view());
     file9.tabTo(72);
     file9.writeNumber(anova.PCTEFFECT[f]);
     file9.writeText("%");

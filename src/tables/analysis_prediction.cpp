@@ -21,7 +21,7 @@ void writeLevels(ReportChannel& channel, const ExperimentPlan& plan,
 
 void writePredictionError(ReportChannel& channel, float PREDERR) {
   channel.writeText(" STANDARD DEVIATION OF PREDICTION ERROR = + - ");
-  channel.writeText(formatRatio8(PREDERR));
+  channel.writeText(formatRatio8Chars(PREDERR).view());
   channel.writeText(" (dB)");
   channel.endLine();
 }

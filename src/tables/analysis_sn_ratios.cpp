@@ -16,7 +16,7 @@ void writeRatioLine(ReportChannel& channel, const char* lead, int i,
   channel.writeText("SNTCVALUE(");
   channel.writeNumber(static_cast<int16_t>(i));
   channel.writeText(")=");
-  channel.writeText(formatRatio8(ratio));
+  channel.writeText(formatRatio8Chars(ratio).view());
   channel.endLine();
 }
 
@@ -32,7 +32,7 @@ void writeTable45Row(ReportChannel& file5, int i, float mean, float ratio) {
   file5.tabTo(45);
   file5.writeText(formatRatio8(mean) + " ");
   file5.tabTo(58);
-  file5.writeText(formatRatio8(ratio));
+  file5.writeText(formatRatio8Chars(ratio).view());
   file5.tabTo(67);
   file5.writeText("|");
   file5.endLine();

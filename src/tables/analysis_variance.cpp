@@ -152,17 +152,17 @@ void writeTable46Body(const ExperimentPlan& plan, const FactorEffects& effects,
     const ControlFactor& factor = plan.factors[f];
     file6.writeText("|  " + factor.letter + "." + factor.name);
     file6.tabTo(20);
-    file6.writeText(formatRatio8(M[f][1]));
+    file6.writeText(formatRatio8Chars(M[f][1]).view());
     file6.tabTo(28);
-    file6.writeText(formatRatio8(M[f][2]));
+    file6.writeText(formatRatio8Chars(M[f][2]).view());
     file6.tabTo(36);
-    file6.writeText(formatRatio8(M[f][3]));
+    file6.writeText(formatRatio8Chars(M[f][3]).view());
     file6.tabTo(46);
     file6.writeNumber(effects.DOF[f]);
     file6.tabTo(52);
-    file6.writeText(formatRatio8(anova.SUMSQ[f]));
+    file6.writeText(formatRatio8Chars(anova.SUMSQ[f]).view());
     file6.tabTo(60);
-    file6.writeText(formatRatio8(anova.MEANSQ[f]));
+    file6.writeText(formatRatio8Chars(anova.MEANSQ[f]).view());
     file6.tabTo(68);
     file6.writeNumber(anova.PCTEFFECT[f]);
     if (anova.DOFERR > 0) {
@@ -188,11 +188,11 @@ void writeTable46Body(const ExperimentPlan& plan, const FactorEffects& effects,
     file6.writeText(" DEG-FREE FOR ERROR =");
     file6.writeNumber(anova.DOFERR);
     file6.writeText(anova.POOLDONE ? " POOLED ERRSQ =" : " UNPOOLED ERRSQ =");
-    file6.writeText(formatRatio8(anova.POOLERRSQ));
+    file6.writeText(formatRatio8Chars(anova.POOLERRSQ).view());
     file6.tabTo(50);
     file6.writeText(anova.POOLDONE ? "MEAN (POOLED) SQ ERR ="
                                    : "MEAN (UNPOOLED) SQ ERR =");
-    file6.writeText(formatRatio8(anova.MEANSQERR));
+    file6.writeText(formatRatio8Chars(anova.MEANSQERR).view());
     file6.endLine();
   }
   file6.endLine();

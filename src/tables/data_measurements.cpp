@@ -43,7 +43,7 @@ void writeCountLine(bool seeMode, const MeasuredData& data,
     screen.pause(1);
     screen.writeNumber(data.NOBS);
     screen.writeText(" , ");
-    screen.writeText(formatValue8(data.YIDEALFILE));
+    screen.writeText(formatValue8Chars(data.YIDEALFILE).view());
     screen.tabTo(20);
     screen.writeLine("'NUMBER OF VALUES FOR EACH EXPT and IDEAL VALUE, if any");
     return;

@@ -286,7 +286,8 @@ void writeTable44Row(const MeasuredData& data, int i, ReportFiles& reports) {
     out.tabTo(11 + 9 * ((j - 1) % 8));
     // The value as read: a value derived back from TCVALUE would lose
     // digits whenever the ideal value is not 0.
-    out.writeText(formatValue8(std::fabs(data.measured[at(i)][at(j)])));
+    const float value = std::fabs(data.measured[at(i)][at(j)]);
+    out.writeText(formatValue8Chars(value).view());
   }
   out.tabTo(82);
   out.writeText("|");
