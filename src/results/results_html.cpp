@@ -918,36 +918,12 @@ std::string fixedText(float x, int decimals) {
 }
 
 void appendFixed(MarkupText& out, float x, int decimals) {
-  // The digits of the common case are made in place, without the string
-  // fixedText returns (a page holds hundreds of numbers): a finite value
-  // below 1E+15 whose scaled magnitude is a whole number of at most 53 bits
-  // plus an exact fraction, where a cut and a compare with the half round
-  // it as fixedForm does. Every other case goes the long way.
-  static constexpr double kScales[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7};
-  const bool usual = decimals >= 0 && decimals <= 7 && std::fabs(x) < 1e15f;
-  const double scaled =
-      usual ? std::fabs(static_cast<double>(x)) * kScales[decimals] : -1;
-  if (!(scaled >= 0 && scaled < 9007199254740992.0)) {
+  // fixedText without its std::string: a page holds hundreds of numbers,
+  // and nearly all of them take fixedForm's digits as they are made.
+  if (std::isfinite(x) && std::fabs(x) < 1e15f)
+    out += fixedChars(x, decimals).view();
+  else
     out += fixedText(x, decimals);
-    return;
-  }
-  unsigned long long n = static_cast<unsigned long long>(scaled);
-  if (scaled - static_cast<double>(n) >= 0.5) ++n;
-  char text[32];
-  char* const end = text + sizeof text;
-  char* at = end;
-  unsigned long long rest = n;
-  for (int k = 0; k < decimals; ++k) {
-    *--at = static_cast<char>('0' + rest % 10);
-    rest /= 10;
-  }
-  if (decimals > 0) *--at = '.';
-  do {
-    *--at = static_cast<char>('0' + rest % 10);
-    rest /= 10;
-  } while (rest != 0);
-  if (x < 0 && n != 0) *--at = '-';
-  out.append(at, static_cast<size_t>(end - at));
 }
 
 std::string resultsHtmlText(const RunResults& r) {

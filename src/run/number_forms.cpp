@@ -601,14 +601,19 @@ std::string formatValue8(float x) {
   return std::string(formatValue8Chars(x).view());
 }
 
-std::string fixedForm(float x, int decimals) {
+NumberText fixedChars(float x, int decimals) {
+  NumberText chars;
   if (!std::isfinite(x) || std::fabs(x) >= 1e15f || decimals < 0 ||
       decimals > 7)
-    return "";
-  uint64_t whole = 0;
-  if (!roundQuickly(x, decimals, whole)) return exactFixedForm(x, decimals);
-  NumberText chars;
+    return chars;
   BackwardText text(chars);
+  uint64_t whole = 0;
+  if (!roundQuickly(x, decimals, whole)) {
+    // At most 15 integer digits, the point and 7 decimals: it fits.
+    text.push(exactFixedForm(x, decimals).c_str());
+    text.finish();
+    return chars;
+  }
   uint64_t rest = whole;
   if (decimals > 0) {
     text.pushDigits(rest, decimals);
@@ -617,5 +622,10 @@ std::string fixedForm(float x, int decimals) {
   }
   text.pushDigits(rest);
   if (x < 0 && whole != 0) text.push('-');
-  return text.str();
+  text.finish();
+  return chars;
+}
+
+std::string fixedForm(float x, int decimals) {
+  return std::string(fixedChars(x, decimals).view());
 }

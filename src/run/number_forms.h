@@ -68,6 +68,7 @@ NumberText formatValue8Chars(float x);
 // page: "-6.45", "0.13", a half rounding away from zero on the exact value.
 // Nothing for a value of 1E+15 or more in size, or not finite.
 std::string fixedForm(float x, int decimals);
+NumberText fixedChars(float x, int decimals);
 
 // The same forms from the exact decimal expansion alone, which glibc prints
 // in full. The forms above take quicker ways where those are sure to give
