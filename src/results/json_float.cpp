@@ -6,6 +6,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "run/digit_tables.h"
+
 namespace {
 
 using Wide = unsigned __int128;
@@ -20,28 +22,6 @@ using Wide = unsigned __int128;
 // 2^-16 of the scaled grid below (2^-49 of the number, far wider), and
 // everything it gives up goes to nlohmann's own writer.
 
-constexpr std::uint64_t kPowersOfTen[] = {
-    1ULL,
-    10ULL,
-    100ULL,
-    1000ULL,
-    10000ULL,
-    100000ULL,
-    1000000ULL,
-    10000000ULL,
-    100000000ULL,
-    1000000000ULL,
-    10000000000ULL,
-    100000000000ULL,
-    1000000000000ULL,
-    10000000000000ULL,
-    100000000000000ULL,
-    1000000000000000ULL,
-    10000000000000000ULL,
-    100000000000000000ULL,
-    1000000000000000000ULL,
-    10000000000000000000ULL,
-};
 
 // The float's biased exponents the fast path takes: 2^-36 <= x < 2^26.
 constexpr std::uint32_t kLowestExponent = 91;
@@ -100,7 +80,7 @@ bool shortestOnTheGrid(const Scaled& s, Decimal& out) {
     lowest = (lowest + 9) / 10;
     ++removed;
   }
-  const std::uint64_t step = kPowersOfTen[removed];
+  const std::uint64_t step = kWholePowersOfTen[removed];
   const auto whole = static_cast<std::uint64_t>(scaledX >> s.shift) / step;
   // The grid point below x or the one above, whichever is nearer; their
   // middle is a tie that grisu2 may break either way.
@@ -127,11 +107,14 @@ bool shortestDecimal(std::uint32_t bits, Decimal& out) {
   if (biased < kLowestExponent || biased > kHighestExponent) return false;
   const std::uint32_t fraction = bits & 0x7FFFFF;
   const int binaryExponent = static_cast<int>(biased) - 127;
+  // floor(e log10 2): 1233 / 4096 gives it exactly for these exponents;
+  // 16 added before the shift and taken after keeps the shifted value
+  // positive, so that the shift rounds down.
   const int decimalExponent = ((binaryExponent * 1233 + (16 << 12)) >> 12) - 16;
   Scaled s;
   s.fourM = std::uint64_t{fraction | 0x800000} << 2;
   s.scale = 8 - decimalExponent;
-  s.power = kPowersOfTen[s.scale];
+  s.power = kWholePowersOfTen[s.scale];
   s.shift = static_cast<int>(kHighestExponent - biased);
   s.lowerNearer = fraction == 0;
   // From 1e-3 or so up, fourM * 10^scale stays below 2^63.
@@ -142,25 +125,23 @@ bool shortestDecimal(std::uint32_t bits, Decimal& out) {
 // The decimal digits of `value` (ten at most) from `first` on, where
 // there is room for 16 characters; returns their number. Two digits a step.
 int writeDigits(char* first, std::uint32_t value) {
-  static constexpr char kPairs[] =
-      "00010203040506070809101112131415161718192021222324"
-      "25262728293031323334353637383940414243444546474849"
-      "50515253545556575859606162636465666768697071727374"
-      "75767778798081828384858687888990919293949596979899";
   char digits[32];
   char* at = digits + 16;
   while (value >= 100) {
     const std::uint32_t pair = value % 100;
     value /= 100;
     at -= 2;
-    std::memcpy(at, kPairs + 2 * pair, 2);
+    std::memcpy(at, kDigitPairs + 2 * pair, 2);
   }
   if (value >= 10) {
     at -= 2;
-    std::memcpy(at, kPairs + 2 * value, 2);
+    std::memcpy(at, kDigitPairs + 2 * value, 2);
   } else {
     *--at = static_cast<char>('0' + value);
   }
+  // A copy of fixed length costs less than one of the digits' own: the
+  // bytes after the digits are no part of the text, and the caller writes
+  // over them or ends the text before them.
   std::memcpy(first, at, 16);
   return static_cast<int>(digits + 16 - at);
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "results/results_html.h"
+#include "run/digit_tables.h"
 #include "xml/markup_text.h"
 #include "xml/xml_text.h"
 
@@ -38,18 +39,6 @@ long long tenthsOf(float x) {
 constexpr size_t kCoordinateRoom = 21;
 
 // Writes the coordinate's text from `at`; returns where it ends.
-// "00" to "99", for two digits at a time.
-struct DigitPairs {
-  char text[200] = {};
-  constexpr DigitPairs() {
-    for (int k = 0; k < 100; ++k) {
-      text[2 * k] = static_cast<char>('0' + k / 10);
-      text[2 * k + 1] = static_cast<char>('0' + k % 10);
-    }
-  }
-};
-constexpr DigitPairs kDigitPairs;
-
 // The picture's own coordinates, below 10^8 tenths, in 32-bit arithmetic
 // and two digits at a time: they are most of the picture's cost.
 char* putSmallCoordinate(char* at, uint32_t tenths) {
@@ -67,7 +56,7 @@ char* putSmallCoordinate(char* at, uint32_t tenths) {
   char* digit = end - 2;
   while (whole >= 10) {
     digit -= 2;
-    std::memcpy(digit, kDigitPairs.text + 2 * (whole % 100), 2);
+    std::memcpy(digit, kDigitPairs + 2 * (whole % 100), 2);
     whole /= 100;
   }
   if (digit != at) *--digit = static_cast<char>('0' + whole);

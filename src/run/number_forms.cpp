@@ -6,13 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace {
+#include "run/digit_tables.h"
 
-// "00" to "99": two digits a step halve the divisions.
-constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536"
-    "37383940414243444546474849505152535455565758596061626364656667686970717273"
-    "7475767778798081828384858687888990919293949596979899";
+namespace {
 
 // The last `count` digits of n, written so that they end before `end`, two
 // a step; returns where they begin. 32-bit steps cost less where n allows.
@@ -32,13 +28,6 @@ char* digitsBefore(char* end, uint64_t n, int count) {
   return digitsBefore<uint64_t>(end, n, count);
 }
 
-// Powers of ten in whole numbers of 64 bits.
-constexpr uint64_t kWholePowers[] = {
-    1u,         10u,         100u,         1000u,         10000u,
-    100000u,    1000000u,    10000000u,    100000000u,    1000000000u,
-    10000000000u,        100000000000u,        1000000000000u,
-    10000000000000u,     100000000000000u,     1000000000000000u,
-    10000000000000000u,  100000000000000000u};
 
 }  // namespace
 
@@ -71,9 +60,9 @@ class NumberText::Writer {
   void pushDigits(uint64_t n, int count, int places = 0) {
     char* at = first_;
     if (places > 0 && places < count) {
-      at = digitsBefore(at, n % kWholePowers[places], places);
+      at = digitsBefore(at, n % kWholePowersOfTen[places], places);
       *--at = '.';
-      n /= kWholePowers[places];
+      n /= kWholePowersOfTen[places];
       count -= places;
     }
     first_ = digitsBefore(at, n, count);
@@ -129,11 +118,6 @@ namespace {
 
 using BackwardText = NumberText::Writer;
 
-// Powers of ten that a double holds exactly.
-constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,
-                                   1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17,
-                                   1e18, 1e19, 1e20, 1e21, 1e22};
 constexpr int kExactPowers = 22;
 
 // 2^64: a double below it converts to a whole number of 64 bits.
@@ -159,8 +143,8 @@ void dropTrailingZeros(Decimal& d) {
 }
 
 double timesPowerOfTen(double magnitude, int scale) {
-  return scale >= 0 ? magnitude * kPowersOfTen[scale]
-                    : magnitude / kPowersOfTen[-scale];
+  return scale >= 0 ? magnitude * kExactDoublePowersOfTen[scale]
+                    : magnitude / kExactDoublePowersOfTen[-scale];
 }
 
 // floor(log10(2^e)), or one off it: 1233 / 4096 is log10(2) to within
@@ -319,7 +303,7 @@ void pushRoundedDecimal(double whole, int places, BackwardText& text) {
     --decimals;
   }
   if (decimals > 0) {
-    const uint32_t scale = static_cast<uint32_t>(kWholePowers[decimals]);
+    const uint32_t scale = static_cast<uint32_t>(kWholePowersOfTen[decimals]);
     text.pushDigits(n % scale, decimals);
     text.push('.');
     n /= scale;
@@ -333,7 +317,7 @@ void pushRoundedDecimal(double whole, int places, BackwardText& text) {
 void pushShortExponent(const Decimal& d, BackwardText& text) {
   pushExponent(text, 'E', d.count + d.exponent - 1);
   const uint64_t firstTwo = d.count > 1
-                               ? d.digits / kWholePowers[d.count - 2]
+                               ? d.digits / kWholePowersOfTen[d.count - 2]
                                : d.digits * 10;
   text.pushDigits(firstTwo, 2, 1);
   text.push(d.negative ? '-' : ' ');
@@ -410,7 +394,7 @@ void roundExactly(float x, int places, std::string& integer,
 // is judged on the exact value. False when the way does not apply.
 bool roundQuickly(float x, int places, uint64_t& whole) {
   if (places < 0 || places > 7) return false;
-  const double scaled = std::fabs(double{x}) * kPowersOfTen[places];
+  const double scaled = std::fabs(double{x}) * kExactDoublePowersOfTen[places];
   if (!(scaled < kWholeBound)) return false;
   whole = static_cast<uint64_t>(scaled);
   if (scaled - static_cast<double>(whole) >= 0.5) ++whole;
@@ -517,7 +501,7 @@ std::string maskForm(std::string_view mask, float x) {
   BackwardText digits(chars);
   digits.pushDigits(whole, shape.places);
   const char* const point = digits.begin();
-  whole /= kWholePowers[shape.places];
+  whole /= kWholePowersOfTen[shape.places];
   if (whole != 0) digits.pushDigits(whole);
   const size_t integerDigits = static_cast<size_t>(point - digits.begin());
   return maskText(std::string_view(digits.begin(), integerDigits),
@@ -618,7 +602,7 @@ NumberText fixedChars(float x, int decimals) {
   if (decimals > 0) {
     text.pushDigits(rest, decimals);
     text.push('.');
-    rest /= kWholePowers[decimals];
+    rest /= kWholePowersOfTen[decimals];
   }
   text.pushDigits(rest);
   if (x < 0 && whole != 0) text.push('-');

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "run/digit_tables.h"
+
 namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -27,13 +29,9 @@ void addDigit(DecimalParts& parts, char c) {
   parts.digits = parts.digits * 10 + static_cast<uint64_t>(c - '0');
 }
 
-// Powers of ten that a float and a double hold exactly.
+// Powers of ten that a float holds exactly.
 constexpr float kFloatPowers[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
                                   1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
-constexpr double kDoublePowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,
-                                    1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                    1e12, 1e13, 1e14, 1e15, 1e16, 1e17,
-                                    1e18, 1e19, 1e20, 1e21, 1e22};
 
 // Where the digits and the power of ten are both exact in the type, one
 // multiplication or division rounds once, to the nearest value, as strtof
@@ -57,8 +55,8 @@ bool readQuickly(const DecimalParts& parts, double& value) {
       parts.power < -22 || parts.power > 22)
     return false;
   const double digits = static_cast<double>(parts.digits);
-  value = parts.power >= 0 ? digits * kDoublePowers[parts.power]
-                           : digits / kDoublePowers[-parts.power];
+  value = parts.power >= 0 ? digits * kExactDoublePowersOfTen[parts.power]
+                           : digits / kExactDoublePowersOfTen[-parts.power];
   if (parts.negative) value = -value;
   return true;
 }
