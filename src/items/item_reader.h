@@ -29,6 +29,10 @@ class ItemReader : public ItemSource {
   // or has a line that is too long.
   explicit ItemReader(InputFile& file, std::string name = "")
       : file_(file), name_(std::move(name)) {}
+  // The current line may lie in the reader's own block: a copy would read
+  // the original's.
+  ItemReader(const ItemReader&) = delete;
+  ItemReader& operator=(const ItemReader&) = delete;
 
   // A text item: up to the next comma or line end, trailing blanks dropped;
   // one that starts with a double quote runs to the next double quote (or
@@ -37,7 +41,8 @@ class ItemReader : public ItemSource {
   // any other text there is the next item.
   std::string readText() override { return std::string(readTextView()); }
 
-  // readText without a copy: the text stays valid until the next read.
+  // readText without a copy: the text stays valid until the next read or
+  // atEnd(), either of which may load the next line.
   std::string_view readTextView();
 
   // A number item: it ends at a blank, a comma or the line end, and its value

@@ -39,7 +39,8 @@ std::vector<float> axisTicks(float low, float high);
 // y axis with ticks, one panel per factor with the level averages joined by
 // one polyline, the overall average dashed, an error bar through each point
 // where the panel has one, pooled factors drawn grey with "(pooled)" in
-// their title. Every text is escaped.
+// their title. Every text is escaped. The page appends its plots with
+// appendEffectPlotSvg; this form is for the tests.
 std::string effectPlotSvg(const EffectPlot& plot);
 // The same, appended to `out`.
 void appendEffectPlotSvg(MarkupText& out, const EffectPlot& plot);

@@ -10,7 +10,8 @@
 // in the XHTML namespace, served as HTML as well), one embedded stylesheet
 // with its print rules, the main-effects plots as inline SVG; no script and
 // nothing fetched from elsewhere. A run that stopped says why at the top
-// and marks the sections it did not reach.
+// and marks the sections it did not reach. The results files are written
+// from appendResultsHtml's buffer; this form is for the tests.
 std::string resultsHtmlText(const RunResults& results);
 // The same page appended to `page` (a writer that needs no string of its
 // own takes it from there).

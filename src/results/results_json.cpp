@@ -81,6 +81,9 @@ class JsonWriter {
                             (std::is_integral_v<T> || std::is_enum_v<T>) &&
                             !std::is_same_v<T, bool>>>
   void value(T x) {
+    static_assert(std::is_enum_v<T> || std::is_signed_v<T> ||
+                      sizeof(T) < sizeof(long long),
+                  "an unsigned 64-bit value would be written as negative");
     element();
     char* at = room(24);
     done(std::to_chars(at, at + 24, static_cast<long long>(x)).ptr);

@@ -50,6 +50,10 @@ class MarkupText {
   // The text made; the buffer is left empty.
   std::string take();
 
+  // at_ and limit_ point into the room it owns.
+  MarkupText(const MarkupText&) = delete;
+  MarkupText& operator=(const MarkupText&) = delete;
+
  private:
   void grow(size_t more);
 

@@ -20,6 +20,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "analysis/sn_types.h"
 #include "driver/command_line.h"
 #include "support/spreadsheet_files.h"
 #include "support/test_files.h"
@@ -1447,6 +1448,18 @@ TEST(BatchRun, APictureThatCannotBeSavedFails) {
 }
 
 // What the command line turns into, for the lines that run.
+// --sn reads a type's number as one digit: every type must read back by
+// its number, which a tenth type would not until the reader takes two.
+TEST(CommandLine, EverySnTypeByItsNumber) {
+  for (const SnTypeRow& row : snTypeRows()) {
+    const std::string number = std::to_string(snTypeNumber(row.type));
+    const CommandLine line = readCommandLine({"--sn", number, "SPLD4"});
+    ASSERT_EQ(CommandLine::Action::kBatch, line.action)
+        << number << ": " << line.error;
+    EXPECT_TRUE(row.type == line.batch.options.snType) << number;
+  }
+}
+
 TEST(CommandLine, NamesAndChoices) {
   EXPECT_EQ(CommandLine::Action::kDialogue, readCommandLine({}).action);
   EXPECT_EQ(CommandLine::Action::kVersion,
