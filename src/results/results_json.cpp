@@ -251,6 +251,16 @@ class JsonWriter {
   size_t size_ = 0;          // the text's length
 };
 
+// Whether factor f was pooled into the error; null before pooling was
+// decided.
+void pooledMember(JsonWriter& w, const RunResults& r, int f) {
+  w.key("pooled");
+  if (reachedStage(r, RunStage::kMainEffects))
+    w.value(r.anova.POOLED[f]);
+  else
+    w.null();
+}
+
 // A text from the input files, without the blanks of its fixed-width field.
 std::string_view text(const std::string& raw) { return trimmedView(raw); }
 
@@ -292,11 +302,7 @@ void experimentPart(JsonWriter& w, const RunResults& r) {
     } else {
       w.null();
     }
-    w.key("pooled");
-    if (reachedStage(r, RunStage::kMainEffects))
-      w.value(r.anova.POOLED[f]);
-    else
-      w.null();
+    pooledMember(w, r, f);
     w.endObject();
   }
   w.endArray();
@@ -412,11 +418,7 @@ void responseTable(JsonWriter& w, const RunResults& r,
       w.number(table.average[f][l]);
     w.endArray();
     w.numberMember("delta", table.DELTA[f]).member("rank", table.RANK[f]);
-    w.key("pooled");
-    if (reachedStage(r, RunStage::kMainEffects))
-      w.value(r.anova.POOLED[f]);
-    else
-      w.null();
+    pooledMember(w, r, f);
     w.endObject();
   }
   w.endArray();
